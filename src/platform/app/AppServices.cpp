@@ -1,0 +1,2 @@
+#include "platform/app/AppServices.h"
+namespace eng {}

@@ -1,0 +1,645 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/AppServices.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/Ui.h"
+
+namespace eng {
+
+namespace {
+// The engine that class-wide accessors of the game reach. Set by the newest
+// live engine and restored when it goes away.
+Engine* currentEngine = nullptr;
+}  // namespace
+
+Engine* Engine::current() { return currentEngine; }
+
+Engine::Engine(EngineConfig config)
+    : random_(config.seed), resources_(log_), scenes_(*this), prefs_(std::move(config.prefs)) {
+    previousCurrent_ = currentEngine;
+    currentEngine = this;
+    if (config.logToStderr) log_.setSink(Log::stderrSink());
+    if (!prefs_) prefs_ = std::make_unique<MemoryPrefStore>();
+    resources_.setDataDirectories(Resources::defaultDataDirectories());
+    active_ = std::make_unique<Scene>("", -1);
+    holders_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    physics_ = std::make_unique<Physics>(*this);
+    tweens_ = std::make_unique<TweenService>(*this);
+    input_ = std::make_unique<Input>(*this);
+    audio_ = std::make_unique<Audio>(*this);
+    render_ = std::make_unique<RenderWorld>(*this);
+    ui_ = std::make_unique<Ui>(*this);
+    app_ = std::make_unique<AppServices>(*this);
+}
+
+Engine::~Engine() {
+    // Objects go first (their hooks may still reach services), then services.
+    for (auto* list : {&active_->roots_, &holders_->roots_})
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i]->alive()) detachAndKill(*(*list)[i]);
+    for (auto& slot : routines_)
+        if (slot.handle) slot.handle.destroy();
+    routines_.clear();
+    active_.reset();
+    holders_.reset();
+    ui_.reset();
+    render_.reset();
+    audio_.reset();
+    input_.reset();
+    tweens_.reset();
+    physics_.reset();
+    currentEngine = previousCurrent_;
+}
+
+void Engine::setPrefs(std::unique_ptr<PrefStore> prefs) {
+    prefs_ = prefs ? std::move(prefs) : std::make_unique<MemoryPrefStore>();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, name);
+    GameObject& ref = *obj;
+    if (parent) {
+        ref.parent_ = parent;
+        ref.scene_ = parent->scene_;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        ref.scene_ = active_.get();
+        active_->roots_.push_back(std::move(obj));
+    }
+    return ref;
+}
+
+void Engine::build(const std::function<void()>& fn) {
+    ++buildDepth_;
+    fn();
+    if (--buildDepth_ == 0) finishBuild();
+}
+
+void Engine::finishBuild() {
+    // Hooks of everything built run in the order components were added.
+    std::vector<Ref<Component>> built;
+    built.swap(builtComponents_);
+    for (auto& r : built) {
+        Component* c = r.get();
+        if (c && c->object_->activeInHierarchy()) componentActivated(*c);
+    }
+}
+
+GameObject* Engine::instantiate(const PrefabRef& prefab, GameObject* parent) {
+    if (!prefab) {
+        log_.error("instantiate: empty template");
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    build([&] {
+        root = &createObject(prefab->name, parent);
+        if (prefab->build) prefab->build(*root);
+        root->setName(prefab->name + "(Clone)");
+    });
+    return root && root->alive() ? root : nullptr;
+}
+
+GameObject* Engine::instantiate(const PrefabRef& prefab, const Vec3& position, const Quat& rotation,
+                                GameObject* parent) {
+    if (!prefab) {
+        log_.error("instantiate: empty template");
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    build([&] {
+        root = &createObject(prefab->name, parent);
+        if (prefab->build) prefab->build(*root);
+        root->setName(prefab->name + "(Clone)");
+        root->transform().setPosition(position);
+        root->transform().setRotation(rotation);
+    });
+    return root && root->alive() ? root : nullptr;
+}
+
+GameObject* Engine::instantiate(const std::string& prefabPath) {
+    auto p = resources_.prefab(prefabPath);
+    return p ? instantiate(p) : nullptr;
+}
+
+void Engine::registerComponent(Component& c) {
+    c.creationIndex_ = nextCreationIndex_++;
+    c.registryIndex_ = registry_.size();
+    registry_.push_back(&c);
+    pendingStart_.emplace_back(&c);
+    if (buildDepth_ > 0) builtComponents_.emplace_back(&c);
+}
+
+bool Engine::lookupVisible(const Component* c) {
+    return c && !c->destroyed_ && c->object_->activeInHierarchy();
+}
+
+void Engine::componentActivated(Component& c) {
+    if (buildDepth_ > 0 || c.destroyed_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreate();
+    }
+    if (c.alive() && !c.destroyed_ && c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+    }
+}
+
+void Engine::componentDeactivated(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+}
+
+void Engine::destroy(GameObject& object, float delaySeconds) {
+    destroys_.push_back({Ref<Object>(&object), true, time_.gameTicks_ + Time::toTicks(std::max(0.0f, delaySeconds))});
+}
+
+void Engine::destroy(Component& component, float delaySeconds) {
+    destroys_.push_back(
+        {Ref<Object>(&component), false, time_.gameTicks_ + Time::toTicks(std::max(0.0f, delaySeconds))});
+}
+
+void Engine::destroyImmediate(GameObject& object) { detachAndKill(object); }
+
+void Engine::destroyImmediate(Component& c) {
+    if (!c.alive() || c.destroyed_) return;
+    componentDeactivated(c);
+    killComponent(c);
+    deadPending_ = true;
+}
+
+void Engine::killComponent(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    if (c.created_) c.onDestroy();
+    timersCancel(c, nullptr);
+    routinesStop(c, std::nullopt);
+    if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
+    c.methods_.clear();
+    c.endLife();
+}
+
+void Engine::disableTree(GameObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) componentDeactivated(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        if (o.children_[i]->alive()) disableTree(*o.children_[i]);
+}
+
+void Engine::destroyTree(GameObject& o) {
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        if (o.children_[i]->alive()) destroyTree(*o.children_[i]);
+    for (std::size_t i = 0; i < o.components_.size(); ++i) killComponent(*o.components_[i]);
+    o.endLife();
+}
+
+void Engine::detachAndKill(GameObject& object) {
+    if (!object.alive() || object.destroying_) return;
+    object.destroying_ = true;
+    // onDisable for the whole subtree first, then onDestroy, children first.
+    disableTree(object);
+    destroyTree(object);
+    deadPending_ = true;
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root->survivesLoad_) return;
+    auto& from = root->scene_ == holders_.get() ? holders_->roots_ : active_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == root; });
+    if (it == from.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from.erase(it);
+    root->survivesLoad_ = true;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = holders_.get();
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    holders_->roots_.push_back(std::move(owned));
+}
+
+void Engine::processDestroys() {
+    const std::int64_t now = time_.gameTicks_;
+    std::vector<PendingDestroy> due;
+    auto it = std::stable_partition(destroys_.begin(), destroys_.end(),
+                                    [&](const PendingDestroy& d) { return d.due > now && d.target; });
+    due.assign(std::make_move_iterator(it), std::make_move_iterator(destroys_.end()));
+    destroys_.erase(it, destroys_.end());
+    for (auto& d : due) {
+        Object* o = d.target.get();
+        if (!o) continue;
+        if (d.isObject)
+            detachAndKill(static_cast<GameObject&>(*o));
+        else
+            destroyImmediate(static_cast<Component&>(*o));
+    }
+}
+
+void Engine::sweepList(std::vector<std::unique_ptr<GameObject>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& p) { return !p->alive(); }), list.end());
+    for (auto& o : list) {
+        auto& comps = o->components_;
+        comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return !c->alive(); }),
+                    comps.end());
+        sweepList(o->children_);
+    }
+}
+
+void Engine::sweep() {
+    if (!deadPending_) return;
+    deadPending_ = false;
+    sweepList(active_->roots_);
+    sweepList(holders_->roots_);
+    compactRegistry();
+}
+
+void Engine::compactRegistry() {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < registry_.size(); ++r) {
+        if (!registry_[r]) continue;
+        registry_[w] = registry_[r];
+        registry_[w]->registryIndex_ = w;
+        ++w;
+    }
+    registry_.resize(w);
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const auto& r) { return !r; }),
+                        pendingStart_.end());
+}
+
+// ---------------------------------------------------------------- lookups
+
+std::vector<GameObject*> Engine::roots() {
+    std::vector<GameObject*> out;
+    for (auto* list : {&active_->roots_, &holders_->roots_})
+        for (auto& o : *list)
+            if (o->alive()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::findIn(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& name) {
+    for (const auto& o : list) {
+        if (!o->alive() || !o->activeSelf_) continue;
+        if (o->name_ == name) return o.get();
+        if (GameObject* f = findIn(o->children_, name)) return f;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::find(const std::string& nameOrPath) {
+    const auto slash = nameOrPath.find('/');
+    for (auto* list : {&active_->roots_, &holders_->roots_}) {
+        if (slash == std::string::npos) {
+            if (GameObject* f = findIn(*list, nameOrPath)) return f;
+            continue;
+        }
+        for (const auto& o : *list) {
+            if (!o->alive() || !o->activeSelf_ || o->name_ != nameOrPath.substr(0, slash)) continue;
+            if (Transform* t = o->transform_.find(nameOrPath.substr(slash + 1)))
+                if (t->gameObject().activeInHierarchy()) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+void collectTagged(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& tag,
+                   std::vector<GameObject*>& out, bool firstOnly) {
+    for (const auto& o : list) {
+        if (!o->alive() || !o->activeSelf()) continue;
+        if (o->tag() == tag) {
+            out.push_back(o.get());
+            if (firstOnly) return;
+        }
+        collectTagged(o->children(), tag, out, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+}  // namespace
+
+GameObject* Engine::findWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    collectTagged(active_->roots_, tag, out, true);
+    if (out.empty()) collectTagged(holders_->roots_, tag, out, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    collectTagged(active_->roots_, tag, out, false);
+    collectTagged(holders_->roots_, tag, out, false);
+    return out;
+}
+
+int Engine::countWithTag(const std::string& tag) { return static_cast<int>(findGameObjectsWithTag(tag).size()); }
+
+void Engine::sendMessage(GameObject& target, const std::string& method, bool requireReceiver) {
+    bool received = false;
+    if (target.alive()) {
+        for (std::size_t i = 0; i < target.components_.size(); ++i) {
+            Component* c = target.components_[i].get();
+            if (!c->alive() || !c->hasMethod(method)) continue;
+            received = true;
+            c->callMethod(method);
+            if (!target.alive()) break;
+        }
+    }
+    if (!received && requireReceiver)
+        log_.error("SendMessage " + method + " has no receiver on \"" + target.name() + "\"");
+}
+
+void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
+    for (std::size_t i = 0, n = registry_.size(); i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->isActiveAndEnabled()) fn(*c);
+    }
+}
+
+void Engine::deliverFocusChanged(bool hasFocus) {
+    forEachComponent([&](Component& c) { c.onFocusChanged(hasFocus); });
+}
+
+void Engine::deliverQuit() {
+    forEachComponent([](Component& c) { c.onQuit(); });
+}
+
+// ---------------------------------------------------------------- timers
+
+void Engine::timersAdd(Component& owner, const std::string& method, double first, double every) {
+    if (!owner.hasMethod(method)) {
+        log_.error("\"" + owner.gameObject().name() + "\" has no method named \"" + method + "\" to invoke");
+        return;
+    }
+    Timer t;
+    t.owner = Ref<Component>(&owner);
+    t.ownerRaw = &owner;
+    t.method = method;
+    t.due = time_.gameTicks_ + Time::toTicks(std::max(0.0, first));
+    t.every = every > 0 ? std::max<std::int64_t>(1, Time::toTicks(every)) : 0;
+    timers_.push_back(std::move(t));
+}
+
+void Engine::timersCancel(const Component& owner, const std::string* method) {
+    for (auto& t : timers_)
+        if (t.ownerRaw == &owner && (!method || t.method == *method)) t.cancelled = true;
+}
+
+bool Engine::timersHas(const Component& owner, const std::string& method) const {
+    for (const auto& t : timers_)
+        if (!t.cancelled && t.ownerRaw == &owner && t.method == method && t.owner) return true;
+    return false;
+}
+
+void Engine::runTimers() {
+    const std::int64_t now = time_.gameTicks_;
+    // Timers added while these run wait for the next pass.
+    const std::size_t n = timers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        while (!timers_[i].cancelled && timers_[i].due <= now) {
+            Component* owner = timers_[i].owner.get();
+            if (!owner) {
+                timers_[i].cancelled = true;
+                break;
+            }
+            if (timers_[i].every > 0)
+                timers_[i].due += timers_[i].every;
+            else
+                timers_[i].cancelled = true;
+            const std::string method = timers_[i].method;
+            owner->callMethod(method);
+        }
+    }
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
+                  timers_.end());
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Engine::routinesStart(Component& owner, Routine routine) {
+    if (!routine.valid() || routine.done() || owner.destroyed_) return 0;
+    RoutineSlot slot;
+    slot.id = nextRoutineId_++;
+    slot.owner = Ref<Component>(&owner);
+    slot.ownerRaw = &owner;
+    slot.handle = routine.release();
+    routines_.push_back(std::move(slot));
+    const RoutineId id = routines_.back().id;
+    // Runs at once up to its first wait.
+    resumeRoutine(routines_.size() - 1);
+    return id;
+}
+
+void Engine::routinesStop(const Component& owner, std::optional<RoutineId> id) {
+    for (auto& s : routines_)
+        if (s.ownerRaw == &owner && (!id || s.id == *id)) s.stopped = true;
+}
+
+void Engine::routinesStopObject(const GameObject& object) {
+    for (auto& s : routines_)
+        if (Component* c = s.owner.get(); c && &c->gameObject() == &object) s.stopped = true;
+}
+
+void Engine::armWait(std::size_t i) {
+    RoutineWait& w = routines_[i].handle.promise().wait;
+    if (w.armed) return;
+    w.armed = true;
+    routines_[i].waitFrame = time_.frameCount_;
+    if (w.kind == RoutineWait::Kind::GameSeconds)
+        w.dueTick = time_.gameTicks_ + Time::toTicks(std::max(0.0, w.seconds));
+    else if (w.kind == RoutineWait::Kind::RealSeconds)
+        w.dueTick = time_.realTicks_ + Time::toTicks(std::max(0.0, w.seconds));
+}
+
+void Engine::resumeRoutine(std::size_t i) {
+    Routine::Handle h = routines_[i].handle;
+    h.promise().wait = RoutineWait{};
+    routines_[i].running = true;
+    h.resume();
+    // The vector may have grown while the routine ran.
+    routines_[i].running = false;
+    if (h.done())
+        routines_[i].stopped = true;
+    else
+        armWait(i);
+}
+
+bool Engine::routineReady(std::size_t i) {
+    RoutineSlot& s = routines_[i];
+    const RoutineWait& w = s.handle.promise().wait;
+    switch (w.kind) {
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::NextFrame: return time_.frameCount_ > s.waitFrame;
+        case RoutineWait::Kind::GameSeconds: return time_.gameTicks_ >= w.dueTick;
+        case RoutineWait::Kind::RealSeconds: return time_.realTicks_ >= w.dueTick;
+        case RoutineWait::Kind::Until: return !w.until || w.until();
+    }
+    return true;
+}
+
+void Engine::runRoutines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (routines_[i].stopped || routines_[i].running) continue;
+        if (!routines_[i].owner) {
+            routines_[i].stopped = true;
+            continue;
+        }
+        if (routineReady(i)) resumeRoutine(i);
+    }
+    sweepRoutines();
+}
+
+void Engine::sweepRoutines() {
+    for (auto& s : routines_)
+        if (s.stopped && !s.running && s.handle) {
+            s.handle.destroy();
+            s.handle = {};
+        }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return !s.handle; }),
+                    routines_.end());
+}
+
+// ---------------------------------------------------------------- the loop
+
+void Engine::runStarts() {
+    std::vector<Ref<Component>> waiting;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Ref<Component> r = pendingStart_[i];
+        Component* c = r.get();
+        if (!c || c->started_) continue;
+        if (!c->created_ || !c->isActiveAndEnabled()) {
+            waiting.push_back(r);
+            continue;
+        }
+        c->started_ = true;
+        c->onStart();
+    }
+    pendingStart_.swap(waiting);
+}
+
+void Engine::fixedStep() {
+    time_.inFixedStep_ = true;
+    for (std::size_t i = 0, n = registry_.size(); i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->onFixedUpdate();
+    }
+    physics_->step(time_.fixedDeltaTime());
+    time_.fixedTicks_ += time_.fixedStepTicks_;
+    time_.inFixedStep_ = false;
+}
+
+void Engine::frame(double frameSeconds) {
+    const std::int64_t raw = std::max<std::int64_t>(0, Time::toTicks(frameSeconds));
+    time_.frameTicks_ = std::min(raw, time_.maxFrameTicks_);
+    const double scaled = static_cast<double>(time_.frameTicks_) * time_.timeScale_ + time_.scaleCarry_;
+    const auto scaledTicks = static_cast<std::int64_t>(std::floor(scaled));
+    time_.scaleCarry_ = scaled - static_cast<double>(scaledTicks);
+    time_.frameScaledTicks_ = scaledTicks;
+    time_.realTicks_ += raw;
+    time_.gameTicks_ += scaledTicks;
+    ++time_.frameCount_;
+
+    // 1. input
+    input_->beginFrame(time_.unscaledDeltaTime());
+    ui_->processInput();
+
+    // 2. fixed steps
+    runStarts();
+    time_.fixedAccumulator_ += scaledTicks;
+    while (time_.fixedStepTicks_ > 0 && time_.fixedAccumulator_ >= time_.fixedStepTicks_) {
+        time_.fixedAccumulator_ -= time_.fixedStepTicks_;
+        fixedStep();
+    }
+
+    // 3. updates
+    runStarts();
+    for (std::size_t i = 0, n = registry_.size(); i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->onUpdate();
+    }
+
+    // 4. timers, routines, tweens
+    runTimers();
+    runRoutines();
+    tweens_->update(time_.deltaTime(), time_.unscaledDeltaTime());
+
+    // 5. late updates
+    for (std::size_t i = 0, n = registry_.size(); i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->onLateUpdate();
+    }
+
+    // 6. destroys and scene loads
+    processDestroys();
+    if (auto due = scenes_.takeDueLoad()) activateScene(*due);
+    sweep();
+
+    // 7. visibility, render, immediate-mode pass
+    render_->updateVisibility();
+    audio_->update();
+    render_->draw();
+    ui_->guiPass();
+    input_->endFrame();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::unloadActiveScene() {
+    const std::string name = active_->name();
+    const int index = active_->buildIndex();
+    for (std::size_t i = 0; i < active_->roots_.size(); ++i)
+        if (active_->roots_[i]->alive()) detachAndKill(*active_->roots_[i]);
+    // Pending destroys of the old scene's objects are moot now.
+    deadPending_ = true;
+    sweep();
+    if (index >= 0) scenes_.notify(false, name, index);
+}
+
+void Engine::activateScene(int index) {
+    const SceneManager::Entry* e = scenes_.entry(index);
+    if (!e) return;
+    unloadActiveScene();
+    active_ = std::make_unique<Scene>(e->name, e->index);
+    scenes_.setActive(e->name, e->index);
+    time_.levelLoadTicks_ = time_.gameTicks_;
+    auto builder = e->build;
+    const std::string name = e->name;
+    build([&] {
+        if (builder) builder(*this);
+    });
+    scenes_.notify(true, name, index);
+}
+
+bool Engine::loadSceneNow(int index) {
+    if (!scenes_.entry(index)) {
+        log_.error("Scene with build index " + std::to_string(index) + " is not in the build list");
+        return false;
+    }
+    activateScene(index);
+    return true;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    const int index = scenes_.indexOf(name);
+    if (index < 0) {
+        log_.error("Scene \"" + name + "\" is not in the build list");
+        return false;
+    }
+    return loadSceneNow(index);
+}
+
+}  // namespace eng

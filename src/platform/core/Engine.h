@@ -1,0 +1,225 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace eng {
+
+class PrefStore;
+class Physics;
+class TweenService;
+class Input;
+class Audio;
+class RenderWorld;
+class Ui;
+class AppServices;
+
+struct EngineConfig {
+    std::uint32_t seed = 1;
+    // The preference store; an in-memory one when empty.
+    std::unique_ptr<PrefStore> prefs;
+    // Log lines also go to stderr when true.
+    bool logToStderr = false;
+};
+
+// The world: owns the scenes, the loop, the clock and every engine service.
+// One frame, in order:
+//   1. input is polled; interface clicks are dispatched
+//   2. pending onStart calls, then as many fixed steps as the scaled time owes
+//      (each: every onFixedUpdate in creation order, then the physics step)
+//   3. pending onStart calls, then every onUpdate
+//   4. due timers, due routines, running tweens
+//   5. every onLateUpdate
+//   6. pending destroys and scene loads take effect
+//   7. visibility, render, then the immediate-mode pass (onGui)
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine a class-wide accessor of the game reaches (the newest live one).
+    static Engine* current();
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Resources& resources() { return resources_; }
+    SceneManager& scenes() { return scenes_; }
+    PrefStore& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<PrefStore> prefs);
+    Physics& physics() { return *physics_; }
+    TweenService& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    Audio& audio() { return *audio_; }
+    RenderWorld& render() { return *render_; }
+    Ui& ui() { return *ui_; }
+    AppServices& app() { return *app_; }
+
+    // Objects. New objects are roots of the active scene unless a parent is given.
+    GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject* instantiate(const PrefabRef& prefab, GameObject* parent = nullptr);
+    GameObject* instantiate(const PrefabRef& prefab, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    // Builds by path from the resource folder; nullptr (and a logged error) when missing.
+    GameObject* instantiate(const std::string& prefabPath);
+
+    // At the end of this frame, or after delaySeconds of game time.
+    void destroy(GameObject& object, float delaySeconds = 0);
+    void destroy(Component& component, float delaySeconds = 0);
+    // At once: hooks run, handles go false, lookups stop seeing it; memory is
+    // released at the end of the frame so a caller's `this` stays valid.
+    void destroyImmediate(GameObject& object);
+    void destroyImmediate(Component& component);
+    // Marks a root object (moved to the root if needed) to survive scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    // Everything inside runs as one build: hooks of the objects created in it
+    // run after it returns, in the order their components were added.
+    void build(const std::function<void()>& fn);
+
+    // Lookups over objects active in the hierarchy, holders included.
+    GameObject* find(const std::string& nameOrPath);
+    GameObject* findWithTag(const std::string& tag);
+    std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag);
+    int countWithTag(const std::string& tag);
+    template <class T>
+    T* findObjectOfType() {
+        for (Component* c : registry_)
+            if (lookupVisible(c))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() {
+        std::vector<T*> out;
+        for (Component* c : registry_)
+            if (lookupVisible(c))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // Every root of every loaded scene (active scene first, then holders).
+    std::vector<GameObject*> roots();
+    Scene& activeScene() { return *active_; }
+
+    // Calls `method` on every component of `target` that exposes it. With
+    // requireReceiver, no receiver is a logged error.
+    void sendMessage(GameObject& target, const std::string& method, bool requireReceiver = false);
+
+    // The loop.
+    void frame(double frameSeconds);
+    // Loads a scene at once (outside a frame), as at program start.
+    bool loadSceneNow(int index);
+    bool loadSceneNow(const std::string& name);
+
+    // Application events delivered to every component.
+    void deliverFocusChanged(bool hasFocus);
+    void deliverQuit();
+
+    // Visits live, active, enabled components in creation order.
+    void forEachComponent(const std::function<void(Component&)>& fn);
+
+    // Internal to the engine's services.
+    void timersAdd(Component& owner, const std::string& method, double first, double every);
+    void timersCancel(const Component& owner, const std::string* method);
+    bool timersHas(const Component& owner, const std::string& method) const;
+    RoutineId routinesStart(Component& owner, Routine routine);
+    void routinesStop(const Component& owner, std::optional<RoutineId> id);
+    void routinesStopObject(const GameObject& object);
+    void registerComponent(Component& c);
+    void componentActivated(Component& c);  // onCreate/onEnable as due
+    void componentDeactivated(Component& c);
+    bool building() const { return buildDepth_ > 0; }
+    static bool lookupVisible(const Component* c);
+
+private:
+    struct Timer {
+        Ref<Component> owner;
+        const Component* ownerRaw;
+        std::string method;
+        std::int64_t due;
+        std::int64_t every;  // 0 for one-shot
+        bool cancelled = false;
+    };
+    struct RoutineSlot {
+        RoutineId id;
+        Ref<Component> owner;
+        const Component* ownerRaw;
+        Routine::Handle handle;
+        std::int64_t waitFrame = 0;
+        bool stopped = false;
+        bool running = false;
+    };
+    struct PendingDestroy {
+        Ref<Object> target;
+        bool isObject;
+        std::int64_t due;
+    };
+
+    void runStarts();
+    void fixedStep();
+    void runTimers();
+    void runRoutines();
+    bool routineReady(std::size_t slot);
+    void resumeRoutine(std::size_t slot);
+    void sweepRoutines();
+    void armWait(std::size_t slot);
+    void processDestroys();
+    void finishBuild();
+    void detachAndKill(GameObject& object);
+    void disableTree(GameObject& object);
+    void destroyTree(GameObject& object);
+    void sweep();
+    void sweepList(std::vector<std::unique_ptr<GameObject>>& list);
+    void killComponent(Component& c);
+    void unloadActiveScene();
+    void activateScene(int index);
+    void compactRegistry();
+    GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& name);
+
+    Log log_;
+    Time time_;
+    Random random_;
+    Resources resources_;
+    SceneManager scenes_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<TweenService> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<RenderWorld> render_;
+    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<AppServices> app_;
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> holders_;
+    std::vector<Component*> registry_;
+    std::uint64_t nextCreationIndex_ = 1;
+    std::vector<Ref<Component>> pendingStart_;
+    int buildDepth_ = 0;
+    std::vector<Ref<Component>> builtComponents_;
+    std::vector<Timer> timers_;
+    std::vector<RoutineSlot> routines_;
+    RoutineId nextRoutineId_ = 1;
+    std::vector<PendingDestroy> destroys_;
+    bool deadPending_ = false;
+    int iterating_ = 0;
+    Engine* previousCurrent_ = nullptr;
+};
+
+} // namespace eng

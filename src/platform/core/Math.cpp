@@ -1,0 +1,60 @@
+#include "platform/core/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+
+Color lerp(const Color& a, const Color& b, float t) {
+    t = clamp01(t);
+    return {lerpUnclamped(a.r, b.r, t), lerpUnclamped(a.g, b.g, t), lerpUnclamped(a.b, b.b, t),
+            lerpUnclamped(a.a, b.a, t)};
+}
+
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
+
+float moveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+float wrapDegrees(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+
+Quat quatFromEuler(const Vec3& deg) {
+    const Vec3 r = glm::radians(deg);
+    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
+    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
+    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+Vec3 eulerFromQuat(const Quat& qIn) {
+    const Quat q = glm::normalize(qIn);
+    // Rotation matrix of q = Ry * Rx * Rz; solve for the angles.
+    const glm::mat3 m = glm::mat3_cast(q);
+    // m[col][row]
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (std::fabs(sx) < 0.9999999f) {
+        x = std::asin(std::clamp(sx, -1.0f, 1.0f));
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: put all of the remaining turn into yaw.
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+} // namespace eng

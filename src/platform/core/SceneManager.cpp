@@ -1,0 +1,119 @@
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+namespace {
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+}  // namespace
+
+int SceneManager::add(const std::string& name, Builder build) {
+    const int index = static_cast<int>(entries_.size());
+    entries_.push_back({index, name, std::move(build)});
+    return index;
+}
+
+const SceneManager::Entry* SceneManager::entry(int index) const {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return nullptr;
+    return &entries_[static_cast<std::size_t>(index)];
+}
+
+int SceneManager::indexOf(const std::string& name) const {
+    const std::string key = lower(name);
+    for (const auto& e : entries_)
+        if (lower(e.name) == key) return e.index;
+    return -1;
+}
+
+bool SceneManager::load(int index) {
+    if (!entry(index)) {
+        engine_.log().error("Scene with build index " + std::to_string(index) + " is not in the build list");
+        return false;
+    }
+    pending_ = index;
+    return true;
+}
+
+bool SceneManager::load(const std::string& name) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        engine_.log().error("Scene \"" + name + "\" is not in the build list");
+        return false;
+    }
+    return load(index);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int index) {
+    if (!entry(index)) {
+        engine_.log().error("Scene with build index " + std::to_string(index) + " is not in the build list");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncLoad>();
+    op->buildIndex = index;
+    async_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        engine_.log().error("Scene \"" + name + "\" is not in the build list");
+        return nullptr;
+    }
+    return loadAsync(index);
+}
+
+std::optional<int> SceneManager::takeDueLoad() {
+    if (pending_) {
+        const int index = *pending_;
+        pending_.reset();
+        return index;
+    }
+    // A background load climbs 0.3 a frame to 0.9, then waits for activation.
+    for (std::size_t i = 0; i < async_.size(); ++i) {
+        auto op = async_[i];
+        if (op->progress < 0.9f) {
+            op->progress = std::min(0.9f, op->progress + 0.3f);
+            if (op->progress > 0.89f) op->progress = 0.9f;
+            continue;
+        }
+        if (!op->allowSceneActivation) continue;
+        async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
+        op->progress = 1.0f;
+        op->isDone = true;
+        return op->buildIndex;
+    }
+    return std::nullopt;
+}
+
+int SceneManager::onUnloaded(Listener l) {
+    const int id = nextListenerId_++;
+    listeners_.push_back({id, {false, std::move(l)}});
+    return id;
+}
+
+int SceneManager::onLoaded(Listener l) {
+    const int id = nextListenerId_++;
+    listeners_.push_back({id, {true, std::move(l)}});
+    return id;
+}
+
+void SceneManager::removeListener(int id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const auto& p) { return p.first == id; }),
+                     listeners_.end());
+}
+
+void SceneManager::notify(bool loaded, const std::string& name, int index) {
+    auto copy = listeners_;
+    for (auto& [id, entry] : copy)
+        if (entry.first == loaded && entry.second) entry.second(name, index);
+}
+
+}  // namespace eng

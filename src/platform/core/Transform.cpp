@@ -1,0 +1,153 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+namespace eng {
+
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    eulerValid_ = false;
+}
+
+Vec3 Transform::localEulerAngles() const { return eulerValid_ ? localEuler_ : eulerFromQuat(localRotation_); }
+
+void Transform::setLocalEulerAngles(const Vec3& degrees) {
+    localEuler_ = degrees;
+    localRotation_ = quatFromEuler(degrees);
+    eulerValid_ = true;
+}
+
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+Mat4 Transform::localMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 m = localMatrix();
+    for (const Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    return m;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? Vec3(p->localToWorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+void Transform::setPosition(const Vec3& world) {
+    const Transform* p = parent();
+    localPosition_ = p ? Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)) : world;
+}
+
+Quat Transform::rotation() const {
+    Quat q = localRotation_;
+    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    return q;
+}
+
+void Transform::setRotation(const Quat& q) {
+    const Transform* p = parent();
+    setLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
+}
+
+Vec3 Transform::eulerAngles() const {
+    if (!parent()) return localEulerAngles();
+    return eulerFromQuat(rotation());
+}
+
+void Transform::setEulerAngles(const Vec3& degrees) {
+    if (!parent()) {
+        setLocalEulerAngles(degrees);
+        return;
+    }
+    setRotation(quatFromEuler(degrees));
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    return s;
+}
+
+Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
+
+void Transform::translate(const Vec3& delta, Space space) {
+    if (space == Space::World) {
+        setPosition(position() + delta);
+    } else {
+        setPosition(position() + rotation() * delta);
+    }
+}
+
+void Transform::rotate(const Vec3& eulerDegrees, Space space) {
+    const Quat dq = quatFromEuler(eulerDegrees);
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * dq);
+    } else {
+        setRotation(dq * rotation());
+    }
+}
+
+void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    // quatLookAtLH builds a rotation whose +z points along dir.
+    setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() * local; }
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    owner_->setParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+
+std::size_t Transform::childCount() const {
+    std::size_t n = 0;
+    for (const auto& c : owner_->children_)
+        if (c->alive()) ++n;
+    return n;
+}
+
+Transform* Transform::child(std::size_t index) const {
+    for (const auto& c : owner_->children_) {
+        if (!c->alive()) continue;
+        if (index == 0) return &c->transform_;
+        --index;
+    }
+    return nullptr;
+}
+
+Transform* Transform::find(const std::string& path) const {
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (const auto& c : owner_->children_) {
+        if (!c->alive() || c->name() != head) continue;
+        if (slash == std::string::npos) return &c->transform_;
+        if (Transform* t = c->transform_.find(path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent()) t = t->parent();
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == &ancestor) return true;
+    return false;
+}
+
+} // namespace eng

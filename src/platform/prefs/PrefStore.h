@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Key-value preferences: 32-bit ints, 32-bit floats and texts under
+// case-sensitive keys. A read names its default, which it also returns when
+// the key holds a value of another type.
+class PrefStore {
+public:
+    virtual ~PrefStore() = default;
+
+    virtual int getInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual float getFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual std::string getString(const std::string& key, const std::string& defaultValue = "") const = 0;
+
+    // A set replaces any earlier value of the key, whatever its type.
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+
+    virtual bool hasKey(const std::string& key) const = 0;
+    virtual void deleteKey(const std::string& key) = 0;
+    virtual void deleteAll() = 0;
+
+    // Explicit flush point; writes are already durable when a set returns.
+    virtual void save() {}
+
+    // Every stored key, sorted; for tests and debugging.
+    virtual std::vector<std::string> keys() const = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,424 @@
+#include "platform/prefs/SqlitePrefStore.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+// Marks a file as ours; a database without these belongs to someone else.
+constexpr int kApplicationId = 0x45505246; // "EPRF"
+constexpr int kSchemaVersion = 1;
+// Compared against the stored schema text to recognise the layout exactly.
+// A float is kept as its 32-bit pattern in an INTEGER, so every value
+// (negative zero, NaN payloads) comes back bit for bit.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+constexpr int kTypeInt = 1;
+constexpr int kTypeFloat = 2;
+constexpr int kTypeString = 3;
+
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool isDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+std::string parentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Creates missing folders owner-only; the chmod undoes whatever the umask took.
+bool makeDirs(const std::string& dir, std::string& reason) {
+    if (dir.empty()) return true;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        reason = dir + " is not a folder";
+        return false;
+    }
+    if (!makeDirs(parentOf(dir), reason)) return false;
+    if (::mkdir(dir.c_str(), 0700) == 0) {
+        ::chmod(dir.c_str(), 0700);
+        return true;
+    }
+    if (errno == EEXIST) return true;
+    reason = "cannot create folder " + dir + ": " + std::strerror(errno);
+    return false;
+}
+
+void makePrivate(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != 0600)
+        ::chmod(path.c_str(), 0600);
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// First column of the first row; `out` is left alone when there is no row.
+int queryInt(sqlite3* db, const char* sql, int& out) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.stmt);
+    if (rc == SQLITE_ROW) out = sqlite3_column_int(s.stmt, 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int queryText(sqlite3* db, const char* sql, std::string& out) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+        out.assign(text ? text : "", text ? static_cast<std::size_t>(sqlite3_column_bytes(s.stmt, 0)) : 0);
+    }
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string columnBytes(sqlite3_stmt* stmt, int col) {
+    const void* data = sqlite3_column_type(stmt, col) == SQLITE_BLOB ? sqlite3_column_blob(stmt, col)
+                                                                      : sqlite3_column_text(stmt, col);
+    int size = sqlite3_column_bytes(stmt, col);
+    if (!data || size <= 0) return {};
+    return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::int64_t floatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return static_cast<std::int64_t>(bits);
+}
+
+float floatFromBits(std::int64_t stored) {
+    auto bits = static_cast<std::uint32_t>(stored);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, Log& log) {
+    std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, log));
+    store->openFile();
+    return store;
+}
+
+SqlitePrefStore::SqlitePrefStore(std::string path, Log& log) : path_(std::move(path)), log_(&log) {}
+
+SqlitePrefStore::~SqlitePrefStore() { closeConnection(); }
+
+void SqlitePrefStore::openFile() {
+    auto fail = [this](const std::string& reason) {
+        closeConnection();
+        log_->error("cannot open preference file " + path_ + ": " + reason +
+                    "; preferences are kept for this session only");
+    };
+    std::string reason;
+    if (!prepareFile(reason) || !openConnection(reason)) return fail(reason);
+
+    MemoryPrefStore loaded;
+    Probe found = probe(loaded, reason);
+    if (found == Probe::Damaged) {
+        closeConnection();
+        std::string aside;
+        std::string moveReason;
+        if (!moveAside(aside, moveReason)) {
+            log_->error("preference file " + path_ + " is damaged (" + reason + ") and could not be moved aside (" +
+                        moveReason + "); preferences are kept for this session only");
+            return;
+        }
+        log_->error("preference file " + path_ + " is damaged (" + reason + "); moved it to " + aside +
+                    " and started with empty preferences");
+        if (!prepareFile(reason) || !openConnection(reason)) return fail(reason);
+        found = probe(loaded, reason);
+        if (found == Probe::Damaged) return fail(reason);
+    }
+    if (found == Probe::Failed) return fail(reason);
+
+    cache_ = std::move(loaded);
+    if (!setUp(found == Probe::Empty, reason)) return fail(reason);
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        log_->error("preference file " + path_ + " is read-only; changes will not be saved");
+}
+
+// Makes sure the folder exists and the file is a private regular file.
+bool SqlitePrefStore::prepareFile(std::string& reason) {
+    if (!makeDirs(parentOf(path_), reason)) return false;
+    struct stat st;
+    if (::stat(path_.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            reason = "not a regular file";
+            return false;
+        }
+        makePrivate(path_);
+        return true;
+    }
+    int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+
+bool SqlitePrefStore::openConnection(std::string& reason) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        closeConnection();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Until the file is known to be ours, closing must not checkpoint into it:
+    // a file that gets moved aside keeps its bytes.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db_, 250);
+    return true;
+}
+
+// Checks the file is an empty database or one of ours, intact, and loads it.
+SqlitePrefStore::Probe SqlitePrefStore::probe(MemoryPrefStore& loaded, std::string& reason) {
+    auto failed = [&](int rc) {
+        reason = sqlite3_errmsg(db_);
+        return isDamage(rc) ? Probe::Damaged : Probe::Failed;
+    };
+    int appId = 0;
+    int version = 0;
+    int objects = 0;
+    int rc = queryInt(db_, "PRAGMA application_id", appId);
+    if (rc == SQLITE_OK) rc = queryInt(db_, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) rc = queryInt(db_, "SELECT count(*) FROM sqlite_master", objects);
+    if (rc != SQLITE_OK) return failed(rc);
+    if (appId == 0 && version == 0 && objects == 0) return Probe::Empty;
+    if (appId != kApplicationId) {
+        reason = "not a preference file";
+        return Probe::Damaged;
+    }
+    if (version != kSchemaVersion) {
+        reason = "unknown layout version " + std::to_string(version);
+        return Probe::Damaged;
+    }
+    std::string schema;
+    rc = queryText(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", schema);
+    if (rc != SQLITE_OK) return failed(rc);
+    if (schema != kCreateTable) {
+        reason = "unexpected table layout";
+        return Probe::Damaged;
+    }
+    std::string check;
+    rc = queryText(db_, "PRAGMA quick_check(1)", check);
+    if (rc != SQLITE_OK) return failed(rc);
+    if (check != "ok") {
+        reason = check;
+        return Probe::Damaged;
+    }
+
+    Statement rows;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &rows.stmt, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    int skipped = 0;
+    while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+        std::string key = columnBytes(rows.stmt, 0);
+        int type = sqlite3_column_int(rows.stmt, 1);
+        int stored = sqlite3_column_type(rows.stmt, 2);
+        std::int64_t number = sqlite3_column_int64(rows.stmt, 2);
+        if (type == kTypeInt && stored == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max())
+            loaded.setInt(key, static_cast<int>(number));
+        else if (type == kTypeFloat && stored == SQLITE_INTEGER && number >= 0 &&
+                 number <= std::numeric_limits<std::uint32_t>::max())
+            loaded.setFloat(key, floatFromBits(number));
+        else if (type == kTypeString && (stored == SQLITE_TEXT || stored == SQLITE_BLOB))
+            loaded.setString(key, columnBytes(rows.stmt, 2));
+        else
+            ++skipped;
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (skipped > 0)
+        log_->error("ignored " + std::to_string(skipped) + " unreadable entries in preference file " + path_);
+    return Probe::Ready;
+}
+
+bool SqlitePrefStore::setUp(bool createSchema, std::string& reason) {
+    // WAL with NORMAL sync: a commit is in the journal file before it returns,
+    // which survives the process dying; save() adds the sync to disk.
+    std::string mode;
+    if (queryText(db_, "PRAGMA journal_mode = WAL", mode) != SQLITE_OK) {
+        reason = sqlite3_errmsg(db_);
+        return false;
+    }
+    if (mode != "wal") log_->info("preference file " + path_ + " keeps journal mode " + mode);
+    sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+
+    if (createSchema) {
+        char marks[128];
+        std::snprintf(marks, sizeof marks, "PRAGMA application_id = %d; PRAGMA user_version = %d;", kApplicationId,
+                      kSchemaVersion);
+        std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; " + marks + " COMMIT;";
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            reason = sqlite3_errmsg(db_);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    for (const char* suffix : kCompanions) makePrivate(path_ + suffix);
+
+    const char* upsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
+    if (sqlite3_prepare_v2(db_, upsert, -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &deleteOne_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &deleteEvery_, nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+// Renames the file, and any journal of it, to the first unused
+// "<path>.damaged-<n>"; an earlier moved-aside file is never replaced.
+bool SqlitePrefStore::moveAside(std::string& aside, std::string& reason) {
+    for (int n = 1; n < 100000; ++n) {
+        std::string candidate = path_ + ".damaged-" + std::to_string(n);
+        bool taken = exists(candidate);
+        for (const char* suffix : kCompanions) taken = taken || exists(candidate + suffix);
+        if (taken) continue;
+        if (::rename(path_.c_str(), candidate.c_str()) != 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        for (const char* suffix : kCompanions) {
+            std::string from = path_ + suffix;
+            if (exists(from) && ::rename(from.c_str(), (candidate + suffix).c_str()) != 0)
+                log_->error("could not move " + from + " to " + candidate + suffix + ": " + std::strerror(errno));
+        }
+        aside = candidate;
+        return true;
+    }
+    reason = "no free name";
+    return false;
+}
+
+void SqlitePrefStore::closeConnection() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(deleteOne_);
+    sqlite3_finalize(deleteEvery_);
+    upsert_ = deleteOne_ = deleteEvery_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+int SqlitePrefStore::getInt(const std::string& key, int defaultValue) const {
+    return cache_.getInt(key, defaultValue);
+}
+
+float SqlitePrefStore::getFloat(const std::string& key, float defaultValue) const {
+    return cache_.getFloat(key, defaultValue);
+}
+
+std::string SqlitePrefStore::getString(const std::string& key, const std::string& defaultValue) const {
+    return cache_.getString(key, defaultValue);
+}
+
+// The in-memory copy follows every request, so the session carries on as
+// asked even when the file could not take the change (that is logged).
+void SqlitePrefStore::setInt(const std::string& key, int value) {
+    writeRow(key, kTypeInt, value, nullptr);
+    cache_.setInt(key, value);
+}
+
+void SqlitePrefStore::setFloat(const std::string& key, float value) {
+    writeRow(key, kTypeFloat, floatBits(value), nullptr);
+    cache_.setFloat(key, value);
+}
+
+void SqlitePrefStore::setString(const std::string& key, const std::string& value) {
+    writeRow(key, kTypeString, 0, &value);
+    cache_.setString(key, value);
+}
+
+bool SqlitePrefStore::hasKey(const std::string& key) const { return cache_.hasKey(key); }
+
+void SqlitePrefStore::deleteKey(const std::string& key) {
+    if (db_) {
+        sqlite3_bind_text(deleteOne_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        commit(deleteOne_, "delete preference", &key);
+    } else {
+        log_->error("could not delete preference \"" + key + "\": " + path_ + " is not open");
+    }
+    cache_.deleteKey(key);
+}
+
+void SqlitePrefStore::deleteAll() {
+    if (db_)
+        commit(deleteEvery_, "delete all preferences", nullptr);
+    else
+        log_->error("could not delete all preferences: " + path_ + " is not open");
+    cache_.deleteAll();
+}
+
+void SqlitePrefStore::save() {
+    if (!db_) return;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) log_->error("could not flush preference file " + path_ + ": " + sqlite3_errmsg(db_));
+}
+
+std::vector<std::string> SqlitePrefStore::keys() const { return cache_.keys(); }
+
+// Runs one bound write. A single statement in autocommit mode is its own
+// transaction: committed (in the journal file) or not at all when this returns.
+bool SqlitePrefStore::commit(sqlite3_stmt* stmt, const char* action, const std::string* key) {
+    int rc = sqlite3_step(stmt);
+    std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) return true;
+    log_->error(std::string("could not ") + action + (key ? " \"" + *key + "\"" : std::string()) + " in " + path_ +
+                ": " + error);
+    return false;
+}
+
+bool SqlitePrefStore::writeRow(const std::string& key, int type, std::int64_t number, const std::string* text) {
+    if (!db_) {
+        log_->error("could not save preference \"" + key + "\": " + path_ + " is not open");
+        return false;
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, type);
+    if (text)
+        sqlite3_bind_text(upsert_, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+    else
+        sqlite3_bind_int64(upsert_, 3, number);
+    return commit(upsert_, "save preference", &key);
+}
+
+} // namespace eng

@@ -1,0 +1,84 @@
+#pragma once
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/prefs/PrefStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class Log;
+
+// Preferences kept in one SQLite file (WAL journal, owner-only permissions).
+// Every set, delete and delete-all is committed to the file before it returns,
+// so a process that dies afterwards loses nothing; reads are served from an
+// in-memory copy loaded at open.
+//
+// A file that is not a preference file of this layout (damaged, truncated,
+// another program's database) is renamed to "<path>.damaged-<n>" (first free
+// n, never replacing an earlier one) and an empty store starts in its place.
+// When the file cannot be used at all (unwritable folder, not a regular file)
+// the store keeps values for this session only. Every failure is logged as an
+// error; none throws.
+class SqlitePrefStore : public PrefStore {
+public:
+    // Opens or creates the file, creating missing parent folders (0700).
+    // `log` must outlive the store.
+    static std::unique_ptr<SqlitePrefStore> open(const std::string& path, Log& log);
+
+    ~SqlitePrefStore() override;
+    SqlitePrefStore(const SqlitePrefStore&) = delete;
+    SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+    const std::string& path() const { return path_; }
+    // False when the file could not be opened and values live only in memory.
+    bool isPersistent() const { return db_ != nullptr; }
+
+    int getInt(const std::string& key, int defaultValue = 0) const override;
+    float getFloat(const std::string& key, float defaultValue = 0.0f) const override;
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const override;
+
+    void setInt(const std::string& key, int value) override;
+    void setFloat(const std::string& key, float value) override;
+    void setString(const std::string& key, const std::string& value) override;
+
+    bool hasKey(const std::string& key) const override;
+    void deleteKey(const std::string& key) override;
+    void deleteAll() override;
+
+    // Checkpoints the journal into the main file, which also syncs it to disk.
+    void save() override;
+
+    std::vector<std::string> keys() const override;
+
+private:
+    enum class Probe { Ready, Empty, Damaged, Failed };
+
+    SqlitePrefStore(std::string path, Log& log);
+
+    void openFile();
+    bool prepareFile(std::string& reason);
+    bool openConnection(std::string& reason);
+    Probe probe(MemoryPrefStore& loaded, std::string& reason);
+    bool setUp(bool createSchema, std::string& reason);
+    bool moveAside(std::string& aside, std::string& reason);
+    void closeConnection();
+
+    bool writeRow(const std::string& key, int type, std::int64_t number, const std::string* text);
+    bool commit(sqlite3_stmt* stmt, const char* action, const std::string* key);
+
+    std::string path_;
+    Log* log_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteOne_ = nullptr;
+    sqlite3_stmt* deleteEvery_ = nullptr;
+    MemoryPrefStore cache_;
+};
+
+} // namespace eng

@@ -1,0 +1,452 @@
+#include "platform/core/Log.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/prefs/SqlitePrefStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using eng::Log;
+using eng::LogLevel;
+using eng::MemoryPrefStore;
+using eng::PrefStore;
+using eng::SqlitePrefStore;
+
+namespace {
+
+// A private folder under the system temp dir, removed with everything in it.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string base = std::filesystem::temp_directory_path().string() + "/prefs-test-XXXXXX";
+        std::vector<char> buf(base.begin(), base.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) path = buf.data();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+unsigned modeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+}
+
+std::vector<std::string> errorLines(const Log& log) {
+    std::vector<std::string> out;
+    for (const auto& line : log.lines())
+        if (line.level == LogLevel::Error) out.push_back(line.text);
+    return out;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Reads one whole int from a pipe; false at end of stream.
+bool readInt(int fd, int& value) {
+    char* p = reinterpret_cast<char*>(&value);
+    std::size_t got = 0;
+    while (got < sizeof value) {
+        ssize_t n = ::read(fd, p + got, sizeof value - got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The contract both stores share.
+
+struct MemoryStores {
+    static constexpr const char* name = "Memory";
+    std::unique_ptr<PrefStore> make() { return std::make_unique<MemoryPrefStore>(); }
+};
+
+struct SqliteStores {
+    static constexpr const char* name = "Sqlite";
+    TempDir dir;
+    Log log;
+    std::unique_ptr<PrefStore> make() { return SqlitePrefStore::open(dir.path + "/prefs.db", log); }
+};
+
+struct StoreNames {
+    template <class T> static std::string GetName(int) { return T::name; }
+};
+
+template <class Stores> class PrefStoreTest : public ::testing::Test {
+protected:
+    Stores stores;
+    std::unique_ptr<PrefStore> store = stores.make();
+};
+
+using StoreKinds = ::testing::Types<MemoryStores, SqliteStores>;
+TYPED_TEST_SUITE(PrefStoreTest, StoreKinds, StoreNames);
+
+TYPED_TEST(PrefStoreTest, ReadsGiveStoredValueOnlyForItsOwnType) {
+    PrefStore& s = *this->store;
+    s.setInt("i", 42);
+    s.setFloat("f", 2.5f);
+    s.setString("s", "text");
+
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"i", 42, -1.0f, "dflt"},
+        {"f", -7, 2.5f, "dflt"},
+        {"s", -7, -1.0f, "text"},
+        {"missing", -7, -1.0f, "dflt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(s.getInt(c.key, -7), c.asInt);
+        EXPECT_EQ(s.getFloat(c.key, -1.0f), c.asFloat);
+        EXPECT_EQ(s.getString(c.key, "dflt"), c.asString);
+    }
+    EXPECT_EQ(s.getInt("missing"), 0);
+    EXPECT_EQ(s.getFloat("missing"), 0.0f);
+    EXPECT_EQ(s.getString("missing"), "");
+}
+
+TYPED_TEST(PrefStoreTest, SetReplacesValueAndTypeAndKeysAreCaseSensitive) {
+    PrefStore& s = *this->store;
+    s.setInt("SelectedCarIndex", 1);
+    s.setInt("selectedCarIndex", 2);
+    s.setInt("k", 5);
+    s.setString("k", "now text");
+    s.setInt("extreme", std::numeric_limits<int>::min());
+
+    EXPECT_EQ(s.getInt("SelectedCarIndex"), 1);
+    EXPECT_EQ(s.getInt("selectedCarIndex"), 2);
+    EXPECT_FALSE(s.hasKey("SELECTEDCARINDEX"));
+    EXPECT_EQ(s.getInt("k", -1), -1);
+    EXPECT_EQ(s.getString("k"), "now text");
+    EXPECT_EQ(s.getInt("extreme"), std::numeric_limits<int>::min());
+    EXPECT_EQ(s.keys(), (std::vector<std::string>{"SelectedCarIndex", "extreme", "k", "selectedCarIndex"}));
+}
+
+TYPED_TEST(PrefStoreTest, DeleteKeyAndDeleteAll) {
+    PrefStore& s = *this->store;
+    s.setInt("a", 1);
+    s.setFloat("b", 1.5f);
+    s.setString("c", "");
+
+    EXPECT_TRUE(s.hasKey("c")); // an empty text is still a stored value
+    s.deleteKey("b");
+    s.deleteKey("never-set");
+    EXPECT_FALSE(s.hasKey("b"));
+    EXPECT_EQ(s.getFloat("b", 9.0f), 9.0f);
+    EXPECT_EQ(s.keys(), (std::vector<std::string>{"a", "c"}));
+
+    s.deleteAll();
+    EXPECT_TRUE(s.keys().empty());
+    EXPECT_FALSE(s.hasKey("a"));
+    s.setInt("a", 3); // usable after a delete-all
+    EXPECT_EQ(s.getInt("a"), 3);
+}
+
+// ---------------------------------------------------------------------------
+// The file store.
+
+class PrefFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.path + "/prefs.db";
+    Log log;
+
+    void SetUp() override { ASSERT_FALSE(dir.path.empty()); }
+};
+
+TEST_F(PrefFileTest, ValuesSurviveReopenBitForBit) {
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::nanf("0x2a")};
+    const std::string texts[] = {"", "Grün 車", std::string("nul\0inside", 10), std::string(5000, 'x')};
+    const std::string oddKey = "x'); DROP TABLE prefs; --";
+    {
+        auto s = SqlitePrefStore::open(path, log);
+        for (std::size_t i = 0; i < std::size(floats); ++i) s->setFloat("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < std::size(texts); ++i) s->setString("s" + std::to_string(i), texts[i]);
+        s->setInt("Max", std::numeric_limits<int>::max());
+        s->setInt("max", -1);
+        s->setInt(oddKey, 7);
+        s->setString(std::string("k\0ey", 4), "nul key");
+        s->setInt("gone", 1);
+        s->deleteKey("gone");
+    }
+    {
+        auto s = SqlitePrefStore::open(path, log);
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(sameBits(s->getFloat("f" + std::to_string(i), 1.0f), floats[i]));
+        }
+        for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(s->getString("s" + std::to_string(i), "?"), texts[i]);
+        EXPECT_EQ(s->getInt("Max"), std::numeric_limits<int>::max());
+        EXPECT_EQ(s->getInt("max"), -1);
+        EXPECT_EQ(s->getInt(oddKey), 7);
+        EXPECT_EQ(s->getString(std::string("k\0ey", 4)), "nul key");
+        EXPECT_FALSE(s->hasKey("gone"));
+        s->deleteAll();
+    }
+    auto s = SqlitePrefStore::open(path, log);
+    EXPECT_TRUE(s->keys().empty());
+    EXPECT_TRUE(errorLines(log).empty()) << errorLines(log).front();
+}
+
+TEST_F(PrefFileTest, KilledWriterLosesNoReturnedWrite) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Child: only store writes and reports, then killed.
+        ::close(fds[0]);
+        Log childLog;
+        auto s = SqlitePrefStore::open(path, childLog);
+        for (int i = 1;; ++i) {
+            s->setInt("counter", i);
+            if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
+        }
+    }
+    ::close(fds[1]);
+    int last = 0;
+    int value = 0;
+    while (last < 300 && readInt(fds[0], value)) last = value;
+    ::kill(pid, SIGKILL);
+    while (readInt(fds[0], value)) last = value; // reports that raced the kill
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended early, status " << status;
+    ASSERT_GE(last, 300);
+
+    auto s = SqlitePrefStore::open(path, log);
+    int stored = s->getInt("counter", -1);
+    EXPECT_GE(stored, last);
+    EXPECT_LE(stored, last + 1); // at most the write in flight
+    EXPECT_TRUE(errorLines(log).empty());
+}
+
+TEST_F(PrefFileTest, FailedWriteIsLoggedAndTheSessionGoesOn) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Child: a file size limit of zero makes every write fail like a full disk.
+        Log childLog;
+        auto s = SqlitePrefStore::open(path, childLog);
+        s->setInt("kept", 1);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        s->setString("lost", "x");
+        bool logged = false;
+        for (const auto& line : errorLines(childLog))
+            logged = logged || (line.find("\"lost\"") != std::string::npos && line.find(path) != std::string::npos);
+        if (!logged) ::_exit(3);
+        ::_exit(s->getString("lost") == "x" ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "writer crashed, status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no limit, 3: failure not logged, 4: session lost the value";
+
+    auto s = SqlitePrefStore::open(path, log);
+    EXPECT_EQ(s->getInt("kept"), 1);
+    EXPECT_FALSE(s->hasKey("lost"));
+}
+
+TEST_F(PrefFileTest, FilesAndCreatedFoldersArePrivateWhateverTheUmask) {
+    struct UmaskGuard {
+        mode_t old = ::umask(0);
+        ~UmaskGuard() { ::umask(old); }
+    } guard;
+    const std::string nested = dir.path + "/a/b/prefs.db";
+    {
+        auto s = SqlitePrefStore::open(nested, log);
+        s->setInt("k", 1);
+        EXPECT_EQ(modeOf(dir.path + "/a"), 0700u);
+        EXPECT_EQ(modeOf(dir.path + "/a/b"), 0700u);
+        EXPECT_EQ(modeOf(nested), 0600u);
+        ASSERT_TRUE(fileExists(nested + "-wal"));
+        EXPECT_EQ(modeOf(nested + "-wal"), 0600u);
+        EXPECT_EQ(modeOf(nested + "-shm"), 0600u);
+    }
+    ::chmod(nested.c_str(), 0644);
+    auto s = SqlitePrefStore::open(nested, log);
+    EXPECT_EQ(modeOf(nested), 0600u);
+    EXPECT_EQ(s->getInt("k"), 1);
+    EXPECT_TRUE(errorLines(log).empty());
+}
+
+TEST_F(PrefFileTest, ZeroLengthFileIsAnEmptyStoreNotDamage) {
+    writeFile(path, "");
+    auto s = SqlitePrefStore::open(path, log);
+    s->setInt("k", 2);
+    EXPECT_TRUE(errorLines(log).empty());
+    EXPECT_FALSE(fileExists(path + ".damaged-1"));
+    EXPECT_EQ(SqlitePrefStore::open(path, log)->getInt("k"), 2);
+}
+
+TEST_F(PrefFileTest, UnusablePathKeepsValuesForTheSessionAndLogsEachWrite) {
+    const std::string folder = dir.path + "/taken";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    auto s = SqlitePrefStore::open(folder, log);
+    EXPECT_FALSE(s->isPersistent());
+    ASSERT_EQ(errorLines(log).size(), 1u);
+    EXPECT_NE(errorLines(log)[0].find(folder), std::string::npos);
+
+    s->setInt("k", 4);
+    EXPECT_EQ(s->getInt("k"), 4);
+    EXPECT_EQ(errorLines(log).size(), 2u);
+    EXPECT_EQ(modeOf(folder), 0700u); // nothing was done to what sits at the path
+    EXPECT_FALSE(fileExists(folder + ".damaged-1"));
+}
+
+// ---------------------------------------------------------------------------
+// Damaged files: moved aside untouched, reported with both paths, empty store.
+
+// A real preference file spanning several pages, closed (fully checkpointed).
+std::string realStoreBytes(const std::string& folder) {
+    const std::string scratch = folder + "/real.db";
+    {
+        Log scratchLog;
+        auto s = SqlitePrefStore::open(scratch, scratchLog);
+        for (int i = 0; i < 200; ++i) s->setString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    }
+    std::string bytes = readFile(scratch);
+    std::remove(scratch.c_str());
+    return bytes;
+}
+
+void runSql(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<std::string(const std::string& folder)> bytes;
+};
+
+const DamageCase kDamageCases[] = {
+    {"TruncatedRealFile",
+     [](const std::string& folder) {
+         std::string b = realStoreBytes(folder);
+         return b.substr(0, b.size() / 2);
+     }},
+    {"JunkOverARealPage",
+     [](const std::string& folder) {
+         std::string b = realStoreBytes(folder);
+         std::size_t page = (static_cast<unsigned char>(b[16]) << 8) | static_cast<unsigned char>(b[17]);
+         for (std::size_t i = page; i < 2 * page && i < b.size(); ++i) b[i] = static_cast<char>(0xA5 ^ i);
+         return b;
+     }},
+    {"RandomBytes",
+     [](const std::string&) {
+         std::mt19937 rng(7);
+         std::string b(16384, '\0');
+         for (char& c : b) c = static_cast<char>(rng() & 0xff);
+         return b;
+     }},
+    {"ForeignDatabase",
+     [](const std::string& folder) {
+         const std::string f = folder + "/foreign.db";
+         runSql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('ann', 3);");
+         return readFile(f);
+     }},
+    {"OurMarksOtherLayout",
+     [](const std::string& folder) {
+         const std::string f = folder + "/relaid.db";
+         writeFile(f, realStoreBytes(folder));
+         runSql(f, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, v INTEGER); INSERT INTO prefs VALUES('a', 1);");
+         return readFile(f);
+     }},
+};
+
+class PrefDamageTest : public PrefFileTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PrefDamageTest, FileIsMovedAsideAndStoreStartsEmpty) {
+    const std::string original = GetParam().bytes(dir.path);
+    ASSERT_FALSE(original.empty());
+    writeFile(path, original);
+    const std::string aside = path + ".damaged-1";
+
+    auto s = SqlitePrefStore::open(path, log);
+
+    const auto errors = errorLines(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path + " "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(aside), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+    EXPECT_TRUE(s->isPersistent());
+    EXPECT_TRUE(s->keys().empty());
+    EXPECT_TRUE(readFile(aside) == original);
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    s->setInt("fresh", 1);
+    s.reset();
+    Log again;
+    EXPECT_EQ(SqlitePrefStore::open(path, again)->getInt("fresh"), 1);
+    EXPECT_TRUE(errorLines(again).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefFiles, PrefDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+TEST_F(PrefFileTest, LaterDamageNeverReplacesAnEarlierMovedAsideFile) {
+    writeFile(path, "first junk, not a database at all........................................................");
+    SqlitePrefStore::open(path, log);
+    writeFile(path, "second junk, not a database either.......................................................");
+    SqlitePrefStore::open(path, log);
+
+    EXPECT_EQ(readFile(path + ".damaged-1").substr(0, 10), "first junk");
+    EXPECT_EQ(readFile(path + ".damaged-2").substr(0, 11), "second junk");
+    EXPECT_TRUE(log.contains(path + ".damaged-2"));
+}
+
+} // namespace
