@@ -361,6 +361,15 @@ std::string realStoreBytes(const std::string& folder) {
     return bytes;
 }
 
+// Overwrites one page (1-based) of a database; pages 2 and 3 of a fresh
+// preference file are the table and its key index.
+std::string junkOverPage(std::string b, std::size_t pageNumber) {
+    std::size_t size = (static_cast<unsigned char>(b[16]) << 8) | static_cast<unsigned char>(b[17]);
+    for (std::size_t i = (pageNumber - 1) * size; i < pageNumber * size && i < b.size(); ++i)
+        b[i] = static_cast<char>(0xA5 ^ i);
+    return b;
+}
+
 void runSql(const std::string& file, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -379,13 +388,8 @@ const DamageCase kDamageCases[] = {
          std::string b = realStoreBytes(folder);
          return b.substr(0, b.size() / 2);
      }},
-    {"JunkOverARealPage",
-     [](const std::string& folder) {
-         std::string b = realStoreBytes(folder);
-         std::size_t page = (static_cast<unsigned char>(b[16]) << 8) | static_cast<unsigned char>(b[17]);
-         for (std::size_t i = page; i < 2 * page && i < b.size(); ++i) b[i] = static_cast<char>(0xA5 ^ i);
-         return b;
-     }},
+    {"JunkOverTheTableRoot", [](const std::string& folder) { return junkOverPage(realStoreBytes(folder), 2); }},
+    {"JunkOverTheKeyIndex", [](const std::string& folder) { return junkOverPage(realStoreBytes(folder), 3); }},
     {"RandomBytes",
      [](const std::string&) {
          std::mt19937 rng(7);
@@ -407,6 +411,8 @@ const DamageCase kDamageCases[] = {
          return readFile(f);
      }},
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefDamageTest : public PrefFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -437,6 +443,36 @@ TEST_P(PrefDamageTest, FileIsMovedAsideAndStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(PrefFiles, PrefDamageTest, ::testing::ValuesIn(kDamageCases),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+TEST_F(PrefFileTest, DamagedFileMovesAsideTogetherWithItsUncheckpointedJournal) {
+    // Another program's WAL database whose writer died before checkpointing:
+    // its rows live only in the -wal file.
+    const std::string foreign = dir.path + "/foreign.db";
+    std::string mainBytes;
+    std::string walBytes;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    mainBytes = readFile(foreign);
+    walBytes = readFile(foreign + "-wal");
+    sqlite3_close(db);
+    ASSERT_FALSE(walBytes.empty());
+    writeFile(path, mainBytes);
+    writeFile(path + "-wal", walBytes);
+
+    auto s = SqlitePrefStore::open(path, log);
+    EXPECT_TRUE(log.contains(path + ".damaged-1"));
+    EXPECT_TRUE(readFile(path + ".damaged-1") == mainBytes); // not checkpointed on the way out
+    EXPECT_TRUE(readFile(path + ".damaged-1-wal") == walBytes);
+    EXPECT_TRUE(s->keys().empty());
+    s->setInt("k", 1);
+    s.reset();
+    Log again;
+    EXPECT_EQ(SqlitePrefStore::open(path, again)->getInt("k"), 1);
+    EXPECT_TRUE(errorLines(again).empty());
+}
 
 TEST_F(PrefFileTest, LaterDamageNeverReplacesAnEarlierMovedAsideFile) {
     writeFile(path, "first junk, not a database at all........................................................");
