@@ -1,14 +1,82 @@
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/render/RenderSettings.h"
+
 namespace eng {
+
 class Engine;
+class GameObject;
+class Camera;
+class Renderer;
+class MeshRenderer;
+class TextMesh;
+class TrailRenderer;
+class ParticleEmitter;
+class Light;
+class RenderBackend;
+
+// The render model of the world: cameras, renderers, lights and settings, the
+// per-frame visibility pass and the hand-off to a drawing backend. Works the
+// same with no backend (headless), so visibility-driven behaviour runs in tests.
 class RenderWorld {
 public:
-    explicit RenderWorld(Engine& engine) : engine_(engine) {}
-    // Visibility from camera frusta; drives onBecameInvisible / onBecameVisible.
+    explicit RenderWorld(Engine& engine);
+    ~RenderWorld();
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    // Frame step 7. Advances trails and particles, then computes each
+    // renderer's visibility: an enabled renderer on an active object is visible
+    // when its world box meets the frustum of an enabled camera (on an active
+    // object, with a culling mask that takes the renderer's layer). A change
+    // calls onBecameVisible / onBecameInvisible on every live, active and
+    // enabled component of the renderer's object. Every renderer starts
+    // invisible; disabling or hiding a visible one makes it invisible. With no
+    // camera, no renderer changes state.
     void updateVisibility();
-    // Hands the frame to the attached renderer backend, if any.
+    // Hands the frame to the attached backend, if any.
     void draw();
+
+    void setBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* backend() const { return backend_; }
+
+    // The first enabled camera (in creation order) on an active object tagged
+    // "MainCamera"; nullptr when there is none.
+    Camera* mainCamera() const;
+    // Enabled cameras on active objects, in drawing order (depth, then creation).
+    std::vector<Camera*> cameras() const;
+    // Enabled renderers on active objects, in creation order.
+    std::vector<Renderer*> renderers() const;
+    std::vector<MeshRenderer*> meshRenderers() const;
+    std::vector<TextMesh*> textMeshes() const;
+    std::vector<TrailRenderer*> trailRenderers() const;
+    std::vector<ParticleEmitter*> particleEmitters() const;
+    std::vector<Light*> lights() const;
+
+    RenderSettings& settings() { return settings_; }
+    const RenderSettings& settings() const { return settings_; }
+
+    // Writes the screen to an image file at superSize times its size (at least 1)
+    // through the backend; without a backend that can capture, logs an error
+    // and returns false.
+    bool captureScreenshot(const std::string& path, int superSize = 1);
+
 private:
+    template <class T>
+    std::vector<T*> enabledOfType() const;
+    static void report(GameObject& object, bool visible);
+
     Engine& engine_;
+    RenderBackend* backend_ = nullptr;
+    RenderSettings settings_;
+    std::vector<Ref<Renderer>> visible_;  // visible after the last pass
+    std::uint64_t pass_ = 0;
 };
+
 }  // namespace eng
