@@ -1,12 +1,51 @@
 #pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
 namespace eng {
+
 class Engine;
+
+// The engine's sound: gathers the voices of every active source once per
+// frame, hands them to the device and advances the sources' playback clocks.
+// Also the listener's global state (master volume, pause). The device is the
+// silent one until a real one is set.
 class Audio {
 public:
-    explicit Audio(Engine& engine) : engine_(engine) {}
-    // Pushes source state to the device once per frame.
+    explicit Audio(Engine& engine);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // Pushes source state to the device once per frame, then moves playback on
+    // by the unscaled frame time (frame step 7).
     void update();
+
+    // nullptr goes back to the silent device.
+    void setDevice(std::unique_ptr<AudioDevice> device);
+    AudioDevice& device() { return *device_; }
+    // Opens the default OpenAL device; without one, logs a single line and
+    // keeps the silent device. True when a sound device is in use.
+    bool openSoundDevice();
+
+    // Listener: master volume (0..1) and pause of everything.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
+    // The voices handed to the device by the last update.
+    const std::vector<Voice>& voices() const { return voices_; }
+
 private:
     Engine& engine_;
+    std::unique_ptr<AudioDevice> device_;
+    std::vector<Voice> voices_;
+    float masterVolume_ = 1;
+    bool paused_ = false;
+    bool noDeviceLogged_ = false;
 };
+
 }  // namespace eng

@@ -1,0 +1,289 @@
+#include "platform/app/WindowDriver.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
+
+#include "platform/app/AppServices.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
+
+namespace eng {
+
+namespace {
+
+int glfwUsers = 0;
+std::string lastGlfwError;
+
+void recordGlfwError(int code, const char* description) {
+    lastGlfwError = std::to_string(code) + ": " + (description ? description : "");
+}
+
+bool acquireGlfw() {
+    if (glfwUsers == 0) {
+        glfwSetErrorCallback(recordGlfwError);
+        if (!glfwInit()) return false;
+    }
+    ++glfwUsers;
+    return true;
+}
+
+void releaseGlfw() {
+    if (--glfwUsers == 0) glfwTerminate();
+}
+
+GLFWwindow* createWindow(const WindowOptions& o, bool gles) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    if (gles) {
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    } else {
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    }
+    GLFWmonitor* monitor = o.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    int w = o.width, h = o.height;
+    if (monitor) {
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+            w = mode->width;
+            h = mode->height;
+        }
+    }
+    return glfwCreateWindow(w, h, "Overtake", monitor, nullptr);
+}
+
+}  // namespace
+
+WindowDriver::WindowDriver(Engine& engine) : engine_(engine) {}
+
+WindowDriver::~WindowDriver() { close(); }
+
+std::string WindowDriver::open(const WindowOptions& options) {
+    if (window_) return {};
+    lastGlfwError.clear();
+    if (!acquireGlfw()) return "No display: the window system did not start (" + lastGlfwError + ")";
+    glfwStarted_ = true;
+    gles_ = true;
+    window_ = createWindow(options, true);
+    if (!window_) {
+        const std::string esError = lastGlfwError;
+        gles_ = false;
+        window_ = createWindow(options, false);
+        if (!window_) {
+            const std::string error = "No window: neither a GL ES 3.0 nor a GL 3.3 context could be created (" +
+                                      esError + "; " + lastGlfwError + ")";
+            releaseGlfw();
+            glfwStarted_ = false;
+            return error;
+        }
+    }
+    glfwSetWindowUserPointer(window_, this);
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(options.vsync ? 1 : 0);
+    glfwSetKeyCallback(window_, onKey);
+    glfwSetMouseButtonCallback(window_, onMouseButton);
+    glfwSetCursorPosCallback(window_, onCursor);
+    glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
+    glfwSetWindowFocusCallback(window_, onFocus);
+
+    fullscreen_ = options.fullscreen;
+    windowedW_ = options.width;
+    windowedH_ = options.height;
+    glfwGetWindowPos(window_, &windowedX_, &windowedY_);
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    engine_.app().setScreenSize(fw, fh);
+    engine_.app().setFullscreen(fullscreen_);
+    if (options.sound) engine_.audio().openSoundDevice();
+    lastTime_ = -1;
+    finished_ = false;
+    return {};
+}
+
+void WindowDriver::close() {
+    if (window_) {
+        glfwDestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (glfwStarted_) {
+        releaseGlfw();
+        glfwStarted_ = false;
+    }
+}
+
+WindowDriver& WindowDriver::self(GLFWwindow* w) { return *static_cast<WindowDriver*>(glfwGetWindowUserPointer(w)); }
+
+void WindowDriver::finish() {
+    if (finished_) return;
+    finished_ = true;
+    engine_.deliverQuit();
+}
+
+bool WindowDriver::step() {
+    if (!window_ || finished_) return false;
+    glfwPollEvents();
+    if (glfwWindowShouldClose(window_) || engine_.app().quitRequested()) {
+        finish();
+        return false;
+    }
+    applyResolutionRequest();
+
+    const double now = glfwGetTime();
+    const double dt = lastTime_ < 0 ? 1.0 / 60 : now - lastTime_;
+    lastTime_ = now;
+
+    glfwMakeContextCurrent(window_);
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    glViewport(0, 0, fw, fh);
+    engine_.frame(dt);
+    if (!engine_.render().backend()) clearFrame();
+    if (beforeSwap_) beforeSwap_();
+    glfwSwapBuffers(window_);
+
+    if (engine_.app().quitRequested()) {
+        finish();
+        return false;
+    }
+    return true;
+}
+
+void WindowDriver::run() {
+    while (step()) {
+    }
+}
+
+void WindowDriver::requestClose() {
+    if (window_) glfwSetWindowShouldClose(window_, GLFW_TRUE);
+}
+
+// Until a renderer backend draws the world, the frame shows the main camera's
+// clear colour (dark grey without one).
+void WindowDriver::clearFrame() {
+    Color c{0.2f, 0.2f, 0.2f, 1.0f};
+    if (Camera* cam = engine_.render().mainCamera())
+        if (cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox)
+            c = cam->clearColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void WindowDriver::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (on) {
+        glfwGetWindowPos(window_, &windowedX_, &windowedY_);
+        glfwGetWindowSize(window_, &windowedW_, &windowedH_);
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) return;
+        glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+        glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, windowedW_, windowedH_, 0);
+    }
+    fullscreen_ = on;
+    engine_.app().setFullscreen(on);
+}
+
+void WindowDriver::applyResolutionRequest() {
+    auto r = engine_.app().takeResolutionRequest();
+    if (!r || r->width <= 0 || r->height <= 0) return;
+    if (r->fullscreen) {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        if (!monitor) return;
+        if (!fullscreen_) glfwGetWindowPos(window_, &windowedX_, &windowedY_);
+        glfwSetWindowMonitor(window_, monitor, 0, 0, r->width, r->height, GLFW_DONT_CARE);
+    } else if (fullscreen_) {
+        glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, r->width, r->height, 0);
+    } else {
+        glfwSetWindowSize(window_, r->width, r->height);
+    }
+    if (!r->fullscreen) {
+        windowedW_ = r->width;
+        windowedH_ = r->height;
+    }
+    fullscreen_ = r->fullscreen;
+    engine_.app().setFullscreen(fullscreen_);
+}
+
+void WindowDriver::toPixels(double x, double y, float& px, float& py) const {
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    const double sx = ww > 0 ? double(fw) / ww : 1.0;
+    const double sy = wh > 0 ? double(fh) / wh : 1.0;
+    px = static_cast<float>(x * sx);
+    py = static_cast<float>(fh - y * sy);
+}
+
+void WindowDriver::onKey(GLFWwindow* w, int key, int, int action, int) {
+    if (action == GLFW_REPEAT) return;
+    WindowDriver& d = self(w);
+    const bool down = action == GLFW_PRESS;
+    if (key == GLFW_KEY_F11 && down) d.setFullscreen(!d.fullscreen_);
+    const Key k = keyFromGlfw(key);
+    if (k != Key::Unknown) d.engine_.input().queueKey(k, down);
+}
+
+void WindowDriver::onMouseButton(GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    WindowDriver& d = self(w);
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    float px = 0, py = 0;
+    d.toPixels(x, y, px, py);
+    d.engine_.input().queuePointerButton(action == GLFW_PRESS, Vec2{px, py});
+}
+
+void WindowDriver::onCursor(GLFWwindow* w, double x, double y) {
+    WindowDriver& d = self(w);
+    float px = 0, py = 0;
+    d.toPixels(x, y, px, py);
+    d.engine_.input().queuePointerMove(Vec2{px, py});
+}
+
+void WindowDriver::onFramebufferSize(GLFWwindow* w, int width, int height) {
+    self(w).engine_.app().setScreenSize(width, height);
+}
+
+void WindowDriver::onFocus(GLFWwindow* w, int focused) {
+    WindowDriver& d = self(w);
+    // Keys held while focus leaves would never see their release.
+    if (!focused) d.engine_.input().releaseAll();
+    d.engine_.deliverFocusChanged(focused == GLFW_TRUE);
+}
+
+Key WindowDriver::keyFromGlfw(int k) {
+    if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z) return static_cast<Key>(static_cast<int>(Key::A) + (k - GLFW_KEY_A));
+    if (k >= GLFW_KEY_0 && k <= GLFW_KEY_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - GLFW_KEY_0));
+    if (k >= GLFW_KEY_F1 && k <= GLFW_KEY_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - GLFW_KEY_F1));
+    switch (k) {
+        case GLFW_KEY_SPACE: return Key::Space;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return Key::Enter;
+        case GLFW_KEY_ESCAPE: return Key::Escape;
+        case GLFW_KEY_BACKSPACE: return Key::Backspace;
+        case GLFW_KEY_TAB: return Key::Tab;
+        case GLFW_KEY_LEFT: return Key::Left;
+        case GLFW_KEY_RIGHT: return Key::Right;
+        case GLFW_KEY_UP: return Key::Up;
+        case GLFW_KEY_DOWN: return Key::Down;
+        case GLFW_KEY_LEFT_SHIFT: return Key::LeftShift;
+        case GLFW_KEY_RIGHT_SHIFT: return Key::RightShift;
+        case GLFW_KEY_LEFT_CONTROL: return Key::LeftControl;
+        case GLFW_KEY_RIGHT_CONTROL: return Key::RightControl;
+        case GLFW_KEY_LEFT_ALT: return Key::LeftAlt;
+        case GLFW_KEY_RIGHT_ALT: return Key::RightAlt;
+        default: return Key::Unknown;
+    }
+}
+
+}  // namespace eng

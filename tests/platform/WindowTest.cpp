@@ -1,0 +1,83 @@
+// The desktop window driver, under a real (or virtual) X display.
+#include <gtest/gtest.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/app/AppServices.h"
+#include "platform/app/WindowDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+
+using namespace eng;
+
+namespace {
+
+struct AppEvents : Component {
+    int* quits;
+    explicit AppEvents(int& q) : quits(&q) {}
+    void onQuit() override { ++*quits; }
+};
+
+std::array<int, 4> centrePixel(Engine& engine) {
+    std::array<unsigned char, 4> px{};
+    glReadPixels(engine.app().screenWidth() / 2, engine.app().screenHeight() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                 px.data());
+    return {px[0], px[1], px[2], px[3]};
+}
+
+}  // namespace
+
+TEST(Window, GlfwKeysMapToEngineKeys) {
+    const std::vector<std::pair<int, Key>> cases{
+        {GLFW_KEY_A, Key::A},          {GLFW_KEY_Z, Key::Z},
+        {GLFW_KEY_0, Key::Digit0},     {GLFW_KEY_9, Key::Digit9},
+        {GLFW_KEY_F1, Key::F1},        {GLFW_KEY_F12, Key::F12},
+        {GLFW_KEY_SPACE, Key::Space},  {GLFW_KEY_ESCAPE, Key::Escape},
+        {GLFW_KEY_LEFT, Key::Left},    {GLFW_KEY_RIGHT_CONTROL, Key::RightControl},
+        {GLFW_KEY_KP_ENTER, Key::Enter}, {GLFW_KEY_MENU, Key::Unknown},
+    };
+    for (auto [glfw, key] : cases) EXPECT_EQ(WindowDriver::keyFromGlfw(glfw), key) << glfw;
+}
+
+TEST(Window, ClearsToTheMainCameraColourAndQuitsOnClose) {
+    Engine engine;
+    WindowDriver driver(engine);
+    WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.sound = false;
+    const std::string error = driver.open(options);
+    if (!error.empty()) GTEST_SKIP() << error;
+
+    int quits = 0;
+    engine.createObject("app").addComponent<AppEvents>(quits);
+    EXPECT_EQ(engine.app().screenWidth(), 320);
+    EXPECT_EQ(engine.app().screenHeight(), 240);
+
+    std::array<int, 4> seen{};
+    driver.setBeforeSwap([&] { seen = centrePixel(engine); });
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(driver.step());
+    EXPECT_EQ(seen, (std::array<int, 4>{51, 51, 51, 255})) << "dark grey without a camera";
+
+    GameObject& camObj = engine.createObject("Main Camera");
+    camObj.setTag("MainCamera");
+    auto& cam = camObj.addComponent<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.clearColor = Color::rgba8(200, 40, 90);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(driver.step());
+    EXPECT_EQ(seen, (std::array<int, 4>{200, 40, 90, 255}));
+    EXPECT_EQ(engine.time().frameCount(), 6);
+
+    driver.requestClose();
+    EXPECT_FALSE(driver.step());
+    EXPECT_FALSE(driver.step());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(engine.time().frameCount(), 6) << "no frame after the close";
+}
