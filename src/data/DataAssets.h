@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+// All data assets of the game, checked up front at program start.
+class DataAssets {
+public:
+    // Loads the settings asset, the catalogue (with every car's paint and wheel
+    // lists) and the two list assets named after their classes. On the first
+    // bad one returns false with "<file>: <field>: <what is wrong>" in `error`.
+    static bool validateAll(eng::Engine& engine, std::string& error);
+    // Forgets every loaded asset (a new launch, for tests).
+    static void ResetStatics();
+};

@@ -1,0 +1,71 @@
+#include "data/SO_MainManager.h"
+
+#include "data/DataAssetReader.h"
+#include "data/SO_PlayerVehicles.h"
+
+void SO_MainManager::FncAwake() {
+    FirstGameRun();
+    LoadData();
+}
+
+void SO_MainManager::FncStart() {}
+
+void SO_MainManager::FncOnApplicationQuit() { SaveData(); }
+
+void SO_MainManager::FirstGameRun() {
+    eng::PrefStore& prefs = eng::Engine::current()->prefs();
+    if (prefs.getInt("FirstGameRun", 0) != 0) return;
+    prefs.setInt("FirstGameRun", 1);
+    FncResetData();
+}
+
+// A missing catalogue has already been logged by Instance; the settings still load and save.
+void SO_MainManager::FncResetData() {
+    if (SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance()) vehicles->FncClearData();
+}
+
+void SO_MainManager::LoadData() {
+    if (SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance()) vehicles->FncLoadData();
+    eng::PrefStore& prefs = eng::Engine::current()->prefs();
+    ControlType = static_cast<ControlTypes>(prefs.getInt("ControllerType", 0));
+    QualityLevel = static_cast<QualityLevels>(prefs.getInt("QualityLevel", 0));
+    SfxVolume = prefs.getFloat("SfxVolume", 1.0f);
+    MusicVolume = prefs.getFloat("MusicVolume", 1.0f);
+}
+
+void SO_MainManager::SaveData() {
+    if (SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance()) vehicles->FncSaveData();
+    eng::PrefStore& prefs = eng::Engine::current()->prefs();
+    // The in-run panel's steering choice wins over the in-memory one.
+    const int controller = prefs.hasKey(controlKey) ? prefs.getInt(controlKey) : static_cast<int>(ControlType);
+    prefs.setInt("ControllerType", controller);
+    prefs.setInt("QualityLevel", static_cast<int>(QualityLevel));
+    prefs.setFloat("SfxVolume", SfxVolume);
+    prefs.setFloat("MusicVolume", MusicVolume);
+}
+
+void SO_MainManager::FncChangeControls(ControlTypes controller) {
+    ControlType = controller;
+    DelControllerType.invoke(controller);
+}
+
+void SO_MainManager::UiChangeSfxSettings(float volume) {
+    SfxVolume = volume;
+    DelSfxSettings.invoke();
+}
+
+void SO_MainManager::UiChangeMusicSettings(float volume) {
+    MusicVolume = volume;
+    DelSfxSettings.invoke();
+}
+
+std::shared_ptr<SO_MainManager> SO_MainManager::Parse(const DataAssetReader& reader, eng::Resources&) {
+    reader.requireType(ClassName);
+    reader.allowOnly({"type", "ControlType", "QualityLevel", "SfxVolume", "MusicVolume"});
+    auto asset = std::make_shared<SO_MainManager>();
+    asset->ControlType = static_cast<ControlTypes>(reader.getInt("ControlType"));
+    asset->QualityLevel = static_cast<QualityLevels>(reader.getInt("QualityLevel"));
+    asset->SfxVolume = reader.getFloatIn("SfxVolume", 0.0f, 1.0f);
+    asset->MusicVolume = reader.getFloatIn("MusicVolume", 0.0f, 1.0f);
+    return asset;
+}

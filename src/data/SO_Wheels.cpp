@@ -1,0 +1,59 @@
+#include "data/SO_Wheels.h"
+
+#include <limits>
+
+#include "data/DataAssetReader.h"
+
+void SO_Wheels::ownFirstEntry(const std::string& vehicleName) {
+    if (ClsWheels.empty()) return;
+    eng::Engine::current()->prefs().setInt(vehicleName + ClsWheels[0].Name, 1);
+    ClsWheels[0].Unlocked = true;
+}
+
+void SO_Wheels::FncSaveData(const std::string& vehicleName) {
+    eng::PrefStore& prefs = eng::Engine::current()->prefs();
+    for (std::size_t j = 1; j < ClsWheels.size(); ++j)
+        prefs.setInt(vehicleName + ClsWheels[j].Name, ClsWheels[j].Unlocked ? 1 : 0);
+    ownFirstEntry(vehicleName);
+}
+
+void SO_Wheels::FncLoadData(const std::string& vehicleName) {
+    eng::PrefStore& prefs = eng::Engine::current()->prefs();
+    for (std::size_t j = 1; j < ClsWheels.size(); ++j)
+        ClsWheels[j].Unlocked = prefs.getInt(vehicleName + ClsWheels[j].Name, 0) == 1;
+    ownFirstEntry(vehicleName);
+}
+
+void SO_Wheels::FncClearData(const std::string& vehicleName) {
+    eng::PrefStore& prefs = eng::Engine::current()->prefs();
+    CurWheelsId = 0;
+    for (auto& w : ClsWheels) {
+        prefs.setInt(vehicleName + w.Name, 0);
+        w.Unlocked = false;
+    }
+    ownFirstEntry(vehicleName);
+}
+
+void SO_Wheels::GetWheelNames() {
+    for (auto& w : ClsWheels) w.Name = w.GO_Wheel.Name;
+}
+
+std::shared_ptr<SO_Wheels> SO_Wheels::Parse(const DataAssetReader& reader, eng::Resources&) {
+    reader.requireType(ClassName);
+    reader.allowOnly({"type", "ClsWheels", "CurWheelsId"});
+    auto asset = std::make_shared<SO_Wheels>();
+    const std::size_t count = reader.arraySize("ClsWheels", 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DataAssetReader e = reader.element("ClsWheels", i);
+        e.allowOnly({"Name", "GO_Wheel", "WheelImage", "Price", "Unlocked"});
+        ClassWheels w;
+        w.Name = e.getNonEmptyString("Name");
+        w.GO_Wheel = TemplateRef::FromPath(e.getNonEmptyString("GO_Wheel"));
+        w.WheelImage = e.getNonEmptyString("WheelImage");
+        w.Price = e.getIntIn("Price", 0, std::numeric_limits<int>::max());
+        w.Unlocked = e.getBool("Unlocked", false);
+        asset->ClsWheels.push_back(std::move(w));
+    }
+    asset->CurWheelsId = reader.getIntIn("CurWheelsId", 0, static_cast<int>(count) - 1, 0);
+    return asset;
+}

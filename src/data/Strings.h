@@ -1,0 +1,4 @@
+#pragma once
+
+// Holds no members.
+class Strings {};

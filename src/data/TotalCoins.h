@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace eng {
+class TextMesh;
+}
+
+// The coin balance: mirrors "TotalCoins" and shows it on a 3D label. Every
+// caller reaches the live component through staticInstance.
+class TotalCoins : public eng::Component {
+public:
+    // The in-memory copy garages compare prices against.
+    int totalCoins = 0;
+    // Set in the scene.
+    eng::Ref<eng::TextMesh> coinsTxt;
+
+    inline static eng::Ref<TotalCoins> staticInstance;
+
+    // The balance stops at the 32-bit limits instead of wrapping; no lower
+    // bound otherwise (callers check prices first).
+    void AddCoins(int amount);
+    void deductCoins(int amount);
+    // Empties the whole preference store, not only the balance.
+    void ClearCoins();
+    // totalCoins and the label from "TotalCoins".
+    void UpdateCoins();
+
+    void onStart() override;
+    void onUpdate() override;
+
+    static void ResetStatics() { staticInstance.reset(); }
+
+private:
+    void showBalance();
+};
