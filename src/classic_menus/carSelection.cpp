@@ -1,0 +1,1 @@
+#include "classic_menus/carSelection.h"

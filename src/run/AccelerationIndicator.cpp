@@ -1,0 +1,29 @@
+#include "run/AccelerationIndicator.h"
+
+#include "platform/core/Engine.h"
+#include "run/CarController.h"
+
+eng::Ref<AccelerationIndicator> AccelerationIndicator::Static;
+bool AccelerationIndicator::isAccelerating = false;
+
+void AccelerationIndicator::ResetStatics() {
+    Static.reset();
+    isAccelerating = false;
+}
+
+void AccelerationIndicator::onEnable() {
+    Static = this;
+    isAccelerationPressed = false;
+    isAccelerating = false;
+}
+
+// Per frame, not per physics step: while released the throttle also bleeds off
+// above speed 4.
+void AccelerationIndicator::onUpdate() {
+    if (isAccelerationPressed) {
+        isAccelerating = true;
+        return;
+    }
+    if (CarController::actualSpeed > 4) CarController::isDoubleSpeed -= engine().time().deltaTime() / 20.0f;
+    isAccelerating = false;
+}

@@ -1,0 +1,7 @@
+#include "run/BladeRot.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+void BladeRot::onUpdate() { transform().rotate({0, 0, Speed * engine().time().deltaTime()}, eng::Space::Self); }

@@ -1,0 +1,5 @@
+#include "run/Destroyer.h"
+
+#include "platform/core/Engine.h"
+
+void Destroyer::onBecameInvisible() { engine().destroy(gameObject()); }

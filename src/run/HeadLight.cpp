@@ -1,0 +1,9 @@
+#include "run/HeadLight.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+
+void HeadLight::onStart() {
+    if (engine().scenes().activeName() != "MidNightCity") gameObject().setActive(false);
+}

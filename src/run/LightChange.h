@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+// A traffic car's indicator lights: the blinking side light while the car
+// changes lane, both lights (hazards) after a collision. Every field except
+// Target and Target2 is set in the template; colours are on a 0-255 scale.
+class LightChange : public eng::Component {
+public:
+    bool LightActivator = false;              // lights blinking
+    eng::Ref<eng::GameObject> LightLeft;      // light objects
+    eng::Ref<eng::GameObject> LightRight;
+    eng::Ref<eng::GameObject> Target;         // the light(s) being pulsed
+    eng::Ref<eng::GameObject> Target2;
+    bool Red_Activator = false;
+    bool Green_Activator = false;
+    bool Blue_Activator = false;
+    float BaseRed = 0;
+    float BaseGreen = 0;
+    float BaseBlue = 0;
+    float OscilationFrequency = 0;
+    float RedOscilator = 0;
+    float GreenOscilator = 0;
+    float BlueOscilator = 0;
+    float PrimitiveRed = 0;
+    float PrimitiveGreen = 0;
+    float PrimitiveBlue = 0;
+    float Red = 0;                            // last colour written, 0..1
+    float Green = 0;
+    float Blue = 0;
+    float RedWave = 0;                        // last oscillation terms, 0..1 scale
+    float GreenWave = 0;
+    float BlueWave = 0;
+    eng::Color ObjectColor = eng::Color::white();  // last pulsing colour
+    bool LeftLane = false;                    // the left / right indicator is wanted
+    bool RightLane = false;
+    eng::Vec3 OriginalScale{1, 1, 1};         // LightLeft's local scale at start
+    float MultiplierPace = 0;
+
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    void setLight(const eng::Ref<eng::GameObject>& light, bool on);
+    static void paint(eng::GameObject* light, const eng::Color& c);
+};

@@ -1,0 +1,84 @@
+#include "run/carCamera.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "run/AccelerationIndicator.h"
+#include "run/CarController.h"
+#include "run/GamePlayController.h"
+#include "run_ui/UiGamePlay.h"
+
+namespace {
+
+struct ModeView {
+    float pitch;
+    float fieldOfView;
+};
+
+// Pitch and field of view of modes 1 to 3.
+constexpr ModeView modeViews[3] = {{8, 40}, {19, 31}, {0, 50}};
+
+}  // namespace
+
+carCamera::carCamera() { expose("disableScript", [this] { disableScript(); }); }
+
+void carCamera::ResetStatics() {
+    cameraMode = 2;
+    cameraChanged = false;
+    thisTransformStatic.reset();
+}
+
+void carCamera::onStart() {
+    if (!thisTransform) thisTransform = &gameObject();
+    thisTransformStatic = &gameObject();
+    offset = offset1;
+    offsetLimit = offsetLimit1;
+    cameraMode = 2;
+    speed = 0.2f;
+}
+
+void carCamera::disableScript() { speed = 0; }
+
+// Runs after every frame update and after the tweens. In the run scenes the
+// moved node is a rig above the camera, so a shake of the camera's local
+// position rides on top of whatever this places.
+void carCamera::onLateUpdate() {
+    eng::GameObject* node = thisTransform.get();
+    if (!node) return;
+    eng::Transform& tr = node->transform();
+    const float dt = engine().time().deltaTime();
+
+    if (!cameraChanged && cameraMode >= 1 && cameraMode <= 3) {
+        const eng::Vec3& modeOffset = cameraMode == 1 ? offset1 : cameraMode == 2 ? offset2 : offset3;
+        const eng::Vec3& modeLimit = cameraMode == 1 ? offsetLimit1 : cameraMode == 2 ? offsetLimit2 : offsetLimit3;
+        const ModeView& view = modeViews[cameraMode - 1];
+        offset = eng::lerp(offset, modeOffset, 2 * dt);
+        offsetLimit = eng::lerp(offsetLimit, modeLimit, 2 * dt);
+        const eng::Vec3 euler = tr.eulerAngles();
+        tr.setEulerAngles({eng::lerp(euler.x, view.pitch, 3 * dt), euler.y, euler.z});
+        if (eng::Camera* camera = gameObject().getComponent<eng::Camera>())
+            camera->fieldOfView = eng::lerp(camera->fieldOfView, view.fieldOfView, 2 * dt);
+    }
+
+    eng::GameObject* target = targetTrans.get();
+    if (GamePlayController::isGameEnded || !target) {
+        tr.translate({0, 0, speed}, eng::Space::Self);
+        if (!justOnce) {
+            justOnce = true;
+            invoke("disableScript", 0.4f);
+        }
+        return;
+    }
+
+    const eng::Vec3 car = target->transform().position();
+    if (cameraMode == 3) {
+        tr.setPosition({car.x, offset.y, car.z + offset.z});
+    } else if (cameraMode == 1 || cameraMode == 2) {
+        float restZ = offsetLimit.z;
+        if (AccelerationIndicator::isAccelerating) restZ = offsetLimit.z - accCameraOff;
+        else if (UiGamePlay::IsBrakesOn && CarController::actualSpeed > 2.2f) restZ = offsetLimit.z + brakeCameraOff;
+        offset.z = eng::lerp(offset.z, restZ, 4 * dt);
+        tr.setPosition({offset.x + 0.25f * car.x, offset.y, car.z + offset.z});
+    }
+}

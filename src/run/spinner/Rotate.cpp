@@ -1,0 +1,11 @@
+#include "run/spinner/Rotate.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace spinner {
+
+void Rotate::onUpdate() { transform().rotate(eng::Vec3(0, 1, 0) * speed * engine().time().deltaTime(), eng::Space::Self); }
+
+}  // namespace spinner

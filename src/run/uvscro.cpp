@@ -1,0 +1,22 @@
+#include "run/uvscro.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+
+// The offsets advance even while the renderer is off, so the scroll is where
+// it would have been when the renderer comes back.
+void uvscro::onLateUpdate() {
+    const float dt = engine().time().deltaTime();
+    uvOffset += uvAnimationRate * dt;
+    uvOffset2 += uvAnimationRate2 * dt;
+    eng::Renderer* renderer = gameObject().getComponent<eng::Renderer>();
+    if (!renderer || !renderer->enabled()) return;
+    std::vector<std::shared_ptr<eng::Material>> materials = renderer->materials();
+    if (materialIndex < 0 || static_cast<std::size_t>(materialIndex) >= materials.size()) return;
+    eng::Material& material = *materials[static_cast<std::size_t>(materialIndex)];
+    material.setTextureOffset(textureName, uvOffset);
+    material.setTextureOffset(textureName2, uvOffset2);
+}

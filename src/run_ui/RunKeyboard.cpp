@@ -1,0 +1,47 @@
+#include "run_ui/RunKeyboard.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Ui.h"
+#include "run_ui/UiGamePlay.h"
+
+UiGamePlay* RunKeyboard::target() {
+    if (!uiGamePlay) uiGamePlay = gameObject().getComponentInParent<UiGamePlay>();
+    if (!uiGamePlay) uiGamePlay = engine().findObjectOfType<UiGamePlay>();
+    return uiGamePlay.get();
+}
+
+void RunKeyboard::onUpdate() {
+    const eng::Input& input = engine().input();
+    UiGamePlay* ui = target();
+
+    // Each group is one pedal: it goes down with the first of its keys and
+    // up with the last.
+    const bool accelerator = input.getKey(eng::Key::Up) || input.getKey(eng::Key::W);
+    if (accelerator != accelerator_) {
+        accelerator_ = accelerator;
+        if (ui) ui->UiAccelerate(accelerator);
+    }
+    const bool brake = input.getKey(eng::Key::Down) || input.getKey(eng::Key::S) || input.getKey(eng::Key::Space);
+    if (brake != brake_) {
+        brake_ = brake;
+        if (ui) ui->UiBrakes(brake);
+    }
+
+    // Pause as a press on the pause button would, only while it is showing.
+    if (input.getKeyDown(eng::Key::Escape) || input.getKeyDown(eng::Key::P))
+        if (engine().find("Btn_Pause")) engine().ui().tap("Btn_Pause");
+}
+
+void RunKeyboard::onDisable() {
+    UiGamePlay* ui = target();
+    if (accelerator_) {
+        accelerator_ = false;
+        if (ui) ui->UiAccelerate(false);
+    }
+    if (brake_) {
+        brake_ = false;
+        if (ui) ui->UiBrakes(false);
+    }
+}

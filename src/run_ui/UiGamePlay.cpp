@@ -1,0 +1,347 @@
+#include "run_ui/UiGamePlay.h"
+
+#include "data/Balances.h"
+#include "data/HighScore.h"
+#include "data/SO_MainManager.h"
+#include "data/TutorialCounter.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "run/AccelerationIndicator.h"
+#include "run/CarController.h"
+#include "run/GamePlayController.h"
+#include "run_ui/TallyText.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundController.h"
+
+bool UiGamePlay::IsBrakesOn = false;
+
+namespace {
+
+void setActive(const eng::Ref<eng::GameObject>& object, bool on) {
+    if (object) object->setActive(on);
+}
+
+void setText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (text) text->setText(value);
+}
+
+void setAlpha(const eng::Ref<eng::CanvasGroup>& group, float alpha) {
+    if (group) group->setAlpha(alpha);
+}
+
+// Colour tween of a label towards red, with the tween service's default easing.
+void tweenToRed(eng::TweenService& tweens, const eng::Ref<eng::Text>& text, float duration, float delay) {
+    if (!text) return;
+    eng::Ref<eng::Text> label = text;
+    tweens
+        .color(
+            eng::Ref<eng::Object>(text.get()), [label] { return label ? label->color() : eng::Color::red(); },
+            [label](const eng::Color& c) {
+                if (label) label->setColor(c);
+            },
+            eng::Color::red(), duration)
+        .delay(delay);
+}
+
+SoundController* sounds() { return SoundController::Static.get(); }
+
+}  // namespace
+
+UiGamePlay::UiGamePlay() {
+    expose("StartDistanceCount", [this] { StartDistanceCount(); });
+    expose("HighSpeed", [this] { HighSpeed(); });
+    expose("ShowOvertakes", [this] { ShowOvertakes(); });
+    expose("ShowCheckpoints", [this] { ShowCheckpoints(); });
+    expose("ShowButtons", [this] { ShowButtons(); });
+}
+
+void UiGamePlay::ResetStatics() { IsBrakesOn = false; }
+
+CarController* UiGamePlay::carControllerScript() {
+    if (!_carControllerScript) _carControllerScript = engine().findObjectOfType<CarController>();
+    return _carControllerScript.get();
+}
+
+// ---------------------------------------------------------------- scene start
+
+void UiGamePlay::onStart() {
+    if (Ui.Buttons.Replay) originalPositions[0] = Ui.Buttons.Replay->transform().localPosition();
+    if (Ui.Buttons.MainMenu) originalPositions[1] = Ui.Buttons.MainMenu->transform().localPosition();
+    if (Ui.Panels.ControlSelection) originalPositions[2] = Ui.Panels.ControlSelection->transform().localPosition();
+    if (Ui.OtherUi.NewRecordSticker) newRecardStickerOrgScale = Ui.OtherUi.NewRecordSticker->transform().localScale();
+
+    // The selection panel starts closed.
+    if (Ui.Panels.ControlSelection)
+        engine().tweens().moveLocal(*Ui.Panels.ControlSelection, TargetControlsPosition, 0.5f).ease(eng::Ease::InOutBounce);
+
+    OnEnableTutorial();
+    StartTutorial();
+
+    // The scheme chosen in the settings becomes the in-run scheme.
+    if (SO_MainManager* settings = SO_MainManager::Instance()) UiChangeControls(settings->ControlType);
+
+    if (AudioManager* audio = AudioManager::Instance()) audio->FncCheckAudioSettings();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void UiGamePlay::FncBtnPress(eng::Transform& t) {
+    if (SoundController* s = sounds()) s->PlayButtonClickSound();
+
+    const std::string& name = t.gameObject().name();
+    eng::Time& time = engine().time();
+    if (name == "Btn_Pause") {
+        if (SoundController* s = sounds())
+            if (s->boostAudioControl) s->boostAudioControl->setVolume(0);
+        time.setTimeScale(0);
+    } else if (name == "Btn_Resume") {
+        time.setTimeScale(1);
+    } else if (name == "Btn_Replay") {
+        GamePlayController::isGameEnded = false;
+        loadScene(engine().scenes().activeName());
+    } else if (name == "Btn_MainMenu") {
+        time.setTimeScale(1);
+        loadScene("mainMenu");
+    } else if (name == "Btn_ShowControls") {
+        ShowControlSelectionPnl();
+    } else if (name == "Btn_Accelerometer") {
+        UiChangeControls(ControlTypes::Accelerometer);
+        ShowControlSelectionPnl();
+    } else if (name == "Btn_Buttons") {
+        UiChangeControls(ControlTypes::Buttons);
+        ShowControlSelectionPnl();
+    } else if (name == "Btn_SteeringWheel") {
+        UiChangeControls(ControlTypes::Steering);
+        ShowControlSelectionPnl();
+    } else if (name == "fShare") {
+        engine().log().info("fb share post");
+    }
+    // "Btn_ChangeCamera", "Btn_Nitro" and any other name: the click only.
+}
+
+void UiGamePlay::loadScene(const std::string& sceneName) { engine().scenes().load(sceneName); }
+
+// ---------------------------------------------------------------- tutorial and run start
+
+void UiGamePlay::OnEnableTutorial() {
+    // Shown on the first three runs of the install only.
+    if (!TutorialCounter::TakeShowing(engine().prefs(), "TutorialShowTimes")) setActive(Ui.Panels.Tutorial, false);
+}
+
+void UiGamePlay::StartTutorial() { startRoutine(DelayHideTutorial()); }
+
+eng::Routine UiGamePlay::DelayHideTutorial() {
+    co_await eng::wait(3.0);
+    setActive(Ui.Panels.Tutorial, false);
+    OnDisableTutorial();
+}
+
+void UiGamePlay::OnDisableTutorial() {
+    if (eng::GameObject* controller = engine().find("GameController"))
+        engine().sendMessage(*controller, "OnGameStart", false);
+}
+
+// ---------------------------------------------------------------- control scheme
+
+void UiGamePlay::UiChangeControls(ControlTypes controlsType) {
+    setActive(Ui.Panels.ControlsAcclerometer, false);
+    setActive(Ui.Panels.ControlsButtons, false);
+    setActive(Ui.Panels.ControlsSteering, false);
+    setAlpha(Ui.Buttons.Accelerometer, 0.5f);
+    setAlpha(Ui.Buttons.Buttons, 0.5f);
+    setAlpha(Ui.Buttons.SteeringWheel, 0.5f);
+
+    switch (controlsType) {
+        case ControlTypes::Accelerometer:
+            engine().prefs().setInt(controlKey, 0);
+            setActive(Ui.Panels.ControlsAcclerometer, true);
+            setAlpha(Ui.Buttons.Accelerometer, 1);
+            break;
+        case ControlTypes::Buttons:
+            engine().prefs().setInt(controlKey, 1);
+            setActive(Ui.Panels.ControlsButtons, true);
+            setAlpha(Ui.Buttons.Buttons, 1);
+            break;
+        case ControlTypes::Steering:
+            engine().prefs().setInt(controlKey, 2);
+            setActive(Ui.Panels.ControlsSteering, true);
+            setAlpha(Ui.Buttons.SteeringWheel, 1);
+            break;
+        default:
+            // An unknown scheme stores nothing; the stored choice is re-applied.
+            break;
+    }
+
+    if (SO_MainManager* settings = SO_MainManager::Instance()) settings->FncChangeControls(SaveControlState(controlsType));
+}
+
+ControlTypes UiGamePlay::SaveControlState(ControlTypes /*ct*/) {
+    eng::PrefStore& prefs = engine().prefs();
+    if (!prefs.hasKey(controlKey)) {
+        prefs.setInt(controlKey, 0);
+        return ControlTypes::Accelerometer;
+    }
+    switch (prefs.getInt(controlKey)) {
+        case 1: return ControlTypes::Buttons;
+        case 2: return ControlTypes::Steering;
+        default: return ControlTypes::Accelerometer;
+    }
+}
+
+void UiGamePlay::ShowControlSelectionPnl() {
+    isControlSelectionOn = !isControlSelectionOn;
+    setActive(Ui.Images.ShowControlSelection, false);
+    setActive(Ui.Images.HideControlSelection, false);
+    if (Ui.Panels.ControlSelection)
+        engine()
+            .tweens()
+            .moveLocal(*Ui.Panels.ControlSelection, isControlSelectionOn ? originalPositions[2] : TargetControlsPosition,
+                       0.5f)
+            .ease(eng::Ease::InOutBounce);
+    setActive(isControlSelectionOn ? Ui.Images.HideControlSelection : Ui.Images.ShowControlSelection, true);
+}
+
+// ---------------------------------------------------------------- pedals
+
+void UiGamePlay::UiAccelerate(bool isOn) {
+    if (AccelerationIndicator::Static) AccelerationIndicator::Static->isAccelerationPressed = isOn;
+    if (!isOn) {
+        CarController::isDoubleSpeed -= 0.25f * engine().time().deltaTime();
+        // The indicator would only clear it in its next frame.
+        AccelerationIndicator::isAccelerating = false;
+    }
+}
+
+void UiGamePlay::UiBrakes(bool isOn) {
+    // The speed counts only at the press.
+    IsBrakesOn = isOn && CarController::actualSpeed > 2.01f;
+}
+
+// ---------------------------------------------------------------- level complete and tally
+
+void UiGamePlay::FncLevelComplete() {
+    setActive(Ui.Panels.GamePlay, false);
+    setActive(Ui.Panels.Pause, false);
+    setActive(Ui.Panels.LevelComplete, true);
+    if (Ui.OtherUi.NewRecordSticker) {
+        eng::Transform& sticker = Ui.OtherUi.NewRecordSticker->transform();
+        sticker.setLocalScale(sticker.localScale() * 5.0f);
+    }
+    OnEnableLevelComplete();
+}
+
+namespace {
+// Along the object's own x axis, in its parent's units.
+void pushAlongX(const eng::Ref<eng::GameObject>& object, float amount) {
+    if (!object) return;
+    eng::Transform& t = object->transform();
+    t.setLocalPosition(t.localPosition() + t.localRotation() * eng::Vec3(amount, 0, 0));
+}
+}  // namespace
+
+void UiGamePlay::OnEnableLevelComplete() {
+    // Out of view until the tally ends.
+    pushAlongX(Ui.Buttons.Replay, 4000);
+    pushAlongX(Ui.Buttons.MainMenu, -4000);
+
+    setText(Ui.Texts.TotalCashEarned, "0");
+    setText(Ui.Texts.ResultDistance, "0");
+    setText(Ui.Texts.ResultOverTakes, "0");
+
+    invoke("StartDistanceCount", 0.8f);
+    tweenToRed(engine().tweens(), Ui.Texts.TotalCashEarned, 1.0f, 1.2f);
+
+    // The cash is paid at once, before any figure is revealed.
+    eng::PrefStore& prefs = engine().prefs();
+    prefs.setInt("MoneyInBank", Balances::Add(prefs.getInt("MoneyInBank", 0), GamePlayController::totalCash));
+    setText(Ui.Texts.MoneyInBank, TallyText::Int(prefs.getInt("MoneyInBank", 0)));
+
+    if (SoundController* s = sounds()) {
+        setActive(s->BgSoundsObj, false);
+        s->PlayCarCrashSound();
+    }
+}
+
+void UiGamePlay::StartDistanceCount() {
+    // A tie is not a record; the best is stored truncated.
+    if (HighScore::Submit(engine().prefs(), engine().scenes().activeName(), GamePlayController::finalScore)) {
+        if (Ui.OtherUi.NewRecordSticker) {
+            eng::GameObject& sticker = *Ui.OtherUi.NewRecordSticker;
+            sticker.setActive(true);
+            // Drops from five times its size.
+            engine().tweens().scale(sticker, newRecardStickerOrgScale, 0.5f).ease(eng::Ease::OutQuad).delay(0.3f);
+        }
+    }
+
+    setText(Ui.Texts.ResultScore, TallyText::Fixed(GamePlayController::finalScore, 0));
+    setText(Ui.Texts.Distance, TallyText::Fixed(GamePlayController::distanceTravelled, 2) + "Km");
+    if (Ui.Texts.ResultDistance && Ui.Texts.Distance) Ui.Texts.ResultDistance->setText(Ui.Texts.Distance->text());
+    setText(Ui.Texts.RewardDistance, TallyText::Int(GamePlayController::distanceCash));
+    if (SoundController* s = sounds()) s->playCoinHit();
+    tweenToRed(engine().tweens(), Ui.Texts.Distance, 1.0f, 0.0f);
+    invoke("HighSpeed", 0.3f);
+}
+
+void UiGamePlay::HighSpeed() {
+    if (SoundController* s = sounds()) s->playCoinHit();
+    setText(Ui.Texts.ResultHighSpeed, TallyText::Fixed(GamePlayController::totalHighSpeed, 2) + "'s");
+    setText(Ui.Texts.RewardHighSpeed, TallyText::Int(GamePlayController::highSpeedCash));
+    invoke("ShowOvertakes", 0.3f);
+}
+
+void UiGamePlay::ShowOvertakes() {
+    if (SoundController* s = sounds()) s->playCoinHit();
+    setText(Ui.Texts.ResultOverTakes, TallyText::Plain(GamePlayController::totalOvertakes));
+    setText(Ui.Texts.RewardOverTakes, TallyText::Int(GamePlayController::overtakesCash));
+    invoke("ShowCheckpoints", 0.3f);
+}
+
+void UiGamePlay::ShowCheckpoints() {
+    if (SoundController* s = sounds()) s->playCoinHit();
+    setText(Ui.Texts.ResultCheckPoints, TallyText::Int(GamePlayController::checkpointsCount));
+    setText(Ui.Texts.RewardCheckPoints, TallyText::Int(GamePlayController::checkpointsCash));
+
+    eng::Ref<UiGamePlay> self(this);
+    engine()
+        .tweens()
+        .value(eng::Ref<eng::Object>(&gameObject()), coins, static_cast<float>(GamePlayController::totalCash), 0.5f,
+               [self](float v) {
+                   if (self) self->ChangeCashText(v);
+               })
+        .ease(eng::Ease::InOutCubic)
+        .delay(0.5f)
+        .onComplete([self] {
+            if (self) self->ShowButtons();
+        });
+}
+
+void UiGamePlay::ChangeCashText(float newValue) {
+    setText(Ui.Texts.TotalCashEarned, TallyText::Int(TallyText::RoundToInt(newValue)));
+    if (SoundController* s = sounds()) s->playCoinHit2();
+}
+
+void UiGamePlay::ShowButtons() {
+    // Run statistics for the next run; the controller resets the others at its start.
+    GamePlayController::checkpointOffset = 0;
+    GamePlayController::checkpointsCash = 0;
+    GamePlayController::checkpointsCount = 0;
+    GamePlayController::distTraveled = 0;
+    GamePlayController::distanceCash = 0;
+    GamePlayController::highSpeedCash = 0;
+    GamePlayController::overtakesCash = 0;
+    CarController::distanceToZeroOnZ = 0;
+    CarController::thisPosition = eng::Vec3(0, 0, 0);
+
+    if (SoundController* s = sounds()) s->PlaySlider();
+
+    eng::TweenService& tweens = engine().tweens();
+    if (Ui.Buttons.Replay)
+        tweens.moveLocal(*Ui.Buttons.Replay, originalPositions[0], 0.5f).ease(eng::Ease::InOutBounce);
+    if (Ui.Buttons.MainMenu)
+        tweens.moveLocal(*Ui.Buttons.MainMenu, originalPositions[1], 0.5f).ease(eng::Ease::InOutBounce).delay(0.6f);
+}
