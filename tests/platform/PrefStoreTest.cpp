@@ -3,6 +3,8 @@
 #include "platform/prefs/SqlitePrefStore.h"
 
 #include <gtest/gtest.h>
+
+#include "support/TempDir.h"
 #include <sqlite3.h>
 
 #include <signal.h>
@@ -33,19 +35,8 @@ using eng::SqlitePrefStore;
 
 namespace {
 
-// A private folder under the system temp dir, removed with everything in it.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string base = std::filesystem::temp_directory_path().string() + "/prefs-test-XXXXXX";
-        std::vector<char> buf(base.begin(), base.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) path = buf.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("prefs-test") {}
 };
 
 std::string readFile(const std::string& path) {

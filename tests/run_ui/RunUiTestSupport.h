@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TempDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -39,19 +40,8 @@ inline void resetStatics() {
     SO_MainManager::ResetStatics();
 }
 
-// A private folder under the system temp dir, removed with everything in it.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string base = std::filesystem::temp_directory_path().string() + "/run-ui-test-XXXXXX";
-        std::vector<char> buf(base.begin(), base.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) path = buf.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("run-ui-test") {}
     std::string prefsFile() const { return path + "/prefs/overtake.db"; }
 };
 
