@@ -4,16 +4,22 @@
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
+#include <cmath>
+
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
 
 namespace eng {
 
 namespace {
+
+// Who holds a key (WindowDriver::holdKey).
+constexpr unsigned keyboardSource = 1u, gamepadSource = 2u;
 
 int glfwUsers = 0;
 std::string lastGlfwError;
@@ -102,14 +108,33 @@ std::string WindowDriver::open(const WindowOptions& options) {
     glfwGetFramebufferSize(window_, &fw, &fh);
     engine_.app().setScreenSize(fw, fh);
     engine_.app().setFullscreen(fullscreen_);
+    if (options.renderer) startRenderer(gles_);
     if (options.sound) engine_.audio().openSoundDevice();
     lastTime_ = -1;
     finished_ = false;
     return {};
 }
 
+void WindowDriver::startRenderer(bool gles) {
+    auto renderer = std::make_unique<GlRenderer>(engine_);
+    // A renderer that does not start leaves the window clearing, as without one.
+    if (!renderer->init(gles)) return;
+    renderer_ = std::move(renderer);
+    engine_.render().setBackend(renderer_.get());
+}
+
+void WindowDriver::stopRenderer() {
+    if (!renderer_) return;
+    // Its GL objects go with the context: detach and free them while it is current.
+    if (engine_.render().backend() == renderer_.get()) engine_.render().setBackend(nullptr);
+    glfwMakeContextCurrent(window_);
+    renderer_.reset();
+}
+
 void WindowDriver::close() {
     if (window_) {
+        stopRenderer();
+        releaseHeldKeys();
         glfwDestroyWindow(window_);
         window_ = nullptr;
     }
@@ -130,6 +155,7 @@ void WindowDriver::finish() {
 bool WindowDriver::step() {
     if (!window_ || finished_) return false;
     glfwPollEvents();
+    pollGamepad();
     if (glfwWindowShouldClose(window_) || engine_.app().quitRequested()) {
         finish();
         return false;
@@ -145,7 +171,10 @@ bool WindowDriver::step() {
     glfwGetFramebufferSize(window_, &fw, &fh);
     glViewport(0, 0, fw, fh);
     engine_.frame(dt);
-    if (!engine_.render().backend()) clearFrame();
+    if (renderer_ && engine_.render().backend() == renderer_.get())
+        renderer_->renderGui();  // the immediate-mode pass has just recorded it
+    else if (!engine_.render().backend())
+        clearFrame();
     if (beforeSwap_) beforeSwap_();
     glfwSwapBuffers(window_);
 
@@ -229,7 +258,7 @@ void WindowDriver::onKey(GLFWwindow* w, int key, int, int action, int) {
     const bool down = action == GLFW_PRESS;
     if (key == GLFW_KEY_F11 && down) d.setFullscreen(!d.fullscreen_);
     const Key k = keyFromGlfw(key);
-    if (k != Key::Unknown) d.engine_.input().queueKey(k, down);
+    if (k != Key::Unknown) d.holdKey(k, keyboardSource, down);
 }
 
 void WindowDriver::onMouseButton(GLFWwindow* w, int button, int action, int) {
@@ -256,8 +285,70 @@ void WindowDriver::onFramebufferSize(GLFWwindow* w, int width, int height) {
 void WindowDriver::onFocus(GLFWwindow* w, int focused) {
     WindowDriver& d = self(w);
     // Keys held while focus leaves would never see their release.
-    if (!focused) d.engine_.input().releaseAll();
+    if (!focused) {
+        d.engine_.input().releaseAll();
+        d.keyHolders_.fill(0);
+    }
     d.engine_.deliverFocusChanged(focused == GLFW_TRUE);
+}
+
+void WindowDriver::holdKey(Key key, unsigned source, bool down) {
+    std::uint8_t& holders = keyHolders_[static_cast<std::size_t>(key)];
+    const bool wasHeld = holders != 0;
+    holders = static_cast<std::uint8_t>(down ? (holders | source) : (holders & ~source));
+    if ((holders != 0) != wasHeld) engine_.input().queueKey(key, !wasHeld);
+}
+
+void WindowDriver::releaseHeldKeys() {
+    for (std::size_t i = 0; i < keyHolders_.size(); ++i)
+        if (keyHolders_[i]) engine_.input().queueKey(static_cast<Key>(i), false);
+    keyHolders_.fill(0);
+    if (gamepadAxis_ != 0) engine_.input().setVirtualAxis("Horizontal", 0);
+    gamepadAxis_ = 0;
+    gamepadConnected_ = false;
+}
+
+void WindowDriver::pollGamepad() {
+    GamepadReading reading;
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+        GLFWgamepadstate state;
+        if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &state)) continue;
+        if (!gamepadConnected_) {
+            const char* name = glfwGetGamepadName(jid);
+            engine_.log().info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+        }
+        reading.connected = true;
+        for (std::size_t b = 0; b < reading.buttons.size(); ++b) reading.buttons[b] = state.buttons[b] == GLFW_PRESS;
+        for (std::size_t a = 0; a < reading.axes.size(); ++a) reading.axes[a] = state.axes[a];
+        break;
+    }
+    if (reading.connected || gamepadConnected_) applyGamepad(reading);
+}
+
+void WindowDriver::applyGamepad(const GamepadReading& r) {
+    const bool on = r.connected;
+    const auto button = [&](int b) { return on && r.buttons[static_cast<std::size_t>(b)]; };
+    const auto axis = [&](int a) { return r.axes[static_cast<std::size_t>(a)]; };
+    const bool accelerate = button(GLFW_GAMEPAD_BUTTON_A) || (on && axis(GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER) > triggerThreshold);
+    const bool brake = button(GLFW_GAMEPAD_BUTTON_B) || (on && axis(GLFW_GAMEPAD_AXIS_LEFT_TRIGGER) > triggerThreshold);
+    holdKey(Key::Up, gamepadSource, accelerate);
+    holdKey(Key::Down, gamepadSource, brake);
+    holdKey(Key::Escape, gamepadSource, button(GLFW_GAMEPAD_BUTTON_START));
+
+    float steer = 0;
+    if (on) {
+        const float x = axis(GLFW_GAMEPAD_AXIS_LEFT_X);
+        if (std::fabs(x) > stickDeadZone)
+            steer = std::copysign(std::min(1.0f, (std::fabs(x) - stickDeadZone) / (1.0f - stickDeadZone)), x);
+        if (button(GLFW_GAMEPAD_BUTTON_DPAD_LEFT) != button(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT))
+            steer = button(GLFW_GAMEPAD_BUTTON_DPAD_LEFT) ? -1.0f : 1.0f;
+    }
+    if (steer != gamepadAxis_) {
+        engine_.input().setVirtualAxis("Horizontal", steer);
+        gamepadAxis_ = steer;
+    }
+    if (gamepadConnected_ && !on) engine_.log().info("Gamepad disconnected");
+    gamepadConnected_ = on;
 }
 
 Key WindowDriver::keyFromGlfw(int k) {

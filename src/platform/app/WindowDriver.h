@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/input/Key.h"
@@ -9,6 +12,7 @@ struct GLFWwindow;
 namespace eng {
 
 class Engine;
+class GlRenderer;
 
 struct WindowOptions {
     int width = 1280;
@@ -17,12 +21,34 @@ struct WindowOptions {
     bool vsync = true;
     // Opens the default sound device (silent, with one logged line, when none).
     bool sound = true;
+    // Attaches the GL renderer as the render world's backend (off: the window
+    // only clears, as before a renderer exists).
+    bool renderer = true;
+};
+
+// One reading of a gamepad in GLFW's standard layout (the indices of
+// GLFW_GAMEPAD_BUTTON_* and GLFW_GAMEPAD_AXIS_*). Triggers rest at -1.
+struct GamepadReading {
+    bool connected = false;
+    std::array<bool, 15> buttons{};
+    std::array<float, 6> axes{0, 0, 0, 0, -1, -1};
 };
 
 // The desktop driver: a GLFW window with a GL ES 3.0 context (a GL 3.3 core
-// context when ES is not offered), feeding keys, the mouse, size, focus and
-// close into the engine and running one engine frame per displayed frame.
-// F11 toggles fullscreen.
+// context when ES is not offered), feeding keys, the mouse, a gamepad, size,
+// focus and close into the engine and running one engine frame per displayed
+// frame. The GL renderer is the render world's backend while the window is
+// open. F11 toggles fullscreen.
+//
+// The first connected gamepad with a standard mapping plays through the
+// keys and the axis the game already reads:
+//   right trigger (past a quarter of its travel) or A  -> Up held (accelerate)
+//   left trigger or B                                  -> Down held (brake)
+//   left stick x (dead zone 0.2, rescaled) or D-pad    -> virtual axis "Horizontal"
+//   Start                                              -> Escape (pause, back)
+// A key held by both the keyboard and the gamepad is released when neither
+// holds it. The axis is written only when the gamepad's value changes, so
+// on-screen steering keeps working while the stick rests.
 class WindowDriver {
 public:
     explicit WindowDriver(Engine& engine);
@@ -53,8 +79,16 @@ public:
     GLFWwindow* window() const { return window_; }
     // Runs after the frame is drawn, before the buffers swap (the frame can be read back).
     void setBeforeSwap(std::function<void()> hook) { beforeSwap_ = std::move(hook); }
+    // The renderer drawing this window; nullptr when closed or not started.
+    GlRenderer* renderer() const { return renderer_.get(); }
 
     static Key keyFromGlfw(int glfwKey);
+
+    // Feeds one gamepad reading into the engine's input (step() polls the
+    // first gamepad each frame; tests call it directly, no window needed).
+    void applyGamepad(const GamepadReading& reading);
+    static constexpr float stickDeadZone = 0.2f;
+    static constexpr float triggerThreshold = -0.5f;  // triggers run -1 (rest) to 1
 
 private:
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
@@ -69,6 +103,13 @@ private:
     void applyResolutionRequest();
     void clearFrame();
     void finish();
+    void startRenderer(bool gles);
+    void stopRenderer();
+    void pollGamepad();
+    // A key held by one source (bit 0 keyboard, bit 1 gamepad); edges go to
+    // the input when the first source presses it and the last lets go.
+    void holdKey(Key key, unsigned source, bool down);
+    void releaseHeldKeys();
 
     Engine& engine_;
     GLFWwindow* window_ = nullptr;
@@ -79,6 +120,10 @@ private:
     double lastTime_ = -1;
     bool finished_ = false;
     std::function<void()> beforeSwap_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::array<std::uint8_t, keyCount> keyHolders_{};
+    bool gamepadConnected_ = false;
+    float gamepadAxis_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,691 @@
+#include "platform/render/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/app/AppServices.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Ui.h"
+
+namespace eng {
+
+namespace {
+
+const char* worldVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTexST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* worldFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;    // toward the light
+uniform vec3 uLightColor;  // colour times intensity; black without a light
+uniform vec3 uAmbient;
+uniform vec2 uSurface;     // metallic, glossiness
+uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFog;         // start, end, density
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uTex, vUv) * uColor * vColor;
+    vec3 rgb = albedo.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, uLightDir), 0.0);
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 h = normalize(uLightDir + v);
+        float metallic = clamp(uSurface.x, 0.0, 1.0);
+        float gloss = clamp(uSurface.y, 0.0, 1.0);
+        float shininess = exp2(1.0 + 10.0 * gloss);
+        vec3 specColor = mix(vec3(0.04), albedo.rgb, metallic);
+        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * min((shininess + 8.0) / 25.0, 8.0) * gloss : 0.0;
+        vec3 diffuse = albedo.rgb * (1.0 - 0.7 * metallic);
+        rgb = diffuse * (uAmbient + uLightColor * ndl) + specColor * (uLightColor * spec + uAmbient * metallic);
+    }
+    rgb += uEmission;
+    if (uFogMode != 0) {
+        float d = length(vWorld - uCameraPos);
+        float f = 1.0;
+        if (uFogMode == 1) f = (uFog.y - d) / max(uFog.y - uFog.x, 1e-4);
+        else if (uFogMode == 2) f = exp(-uFog.z * d);
+        else f = exp(-(uFog.z * d) * (uFog.z * d));
+        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+constexpr Color noCameraColor{0.2f, 0.2f, 0.2f, 1.0f};
+constexpr float guiLabelSize = 14.0f;
+
+bool has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+
+GlVertex makeVertex(const Vec3& p, const Vec3& n, Vec2 uv, const Color& c) {
+    GlVertex v;
+    v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+    v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+    v.uv[0] = uv.x, v.uv[1] = uv.y;
+    v.color[0] = toByte(c.r), v.color[1] = toByte(c.g), v.color[2] = toByte(c.b), v.color[3] = toByte(c.a);
+    return v;
+}
+
+// Two triangles of a quad given bottom-left, top-left, top-right, bottom-right.
+void pushQuad(std::vector<GlVertex>& out, const GlVertex q[4]) {
+    for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(q[i]);
+}
+
+bool seenBy(const Renderer& r, std::uint32_t mask) { return r.layer >= 0 && r.layer < 32 && ((mask >> r.layer) & 1u); }
+
+}  // namespace
+
+// One draw of a camera pass.
+struct GlRenderer::Item {
+    enum class Kind { Mesh, Text, Trail, Particles };
+    Kind kind = Kind::Mesh;
+    Renderer* renderer = nullptr;
+    const GlMeshBuffers* buffers = nullptr;
+    SubMesh range;
+    Mat4 model{1.0f};
+    Look look;
+    float distance = 0;
+};
+
+// Scene-wide inputs of one frame.
+struct GlRenderer::Frame {
+    Vec3 lightDir{0, 1, 0};
+    Color lightColor{0, 0, 0, 1};
+    double now = 0;
+};
+
+GlRenderer::GlRenderer(Engine& engine) : engine_(engine), textures_(&engine.log()) {}
+
+GlRenderer::~GlRenderer() {
+    if (engine_.render().backend() == this) engine_.render().setBackend(nullptr);
+    if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
+    if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
+}
+
+bool GlRenderer::init(bool gles, std::string* error) {
+    std::string why;
+    if (!world_.build(worldVertex, worldFragment, gles, why)) {
+        why = "world shader, " + why;
+    } else if (!painter_.init(gles, why)) {
+    } else {
+        ready_ = true;
+    }
+    if (!ready_) {
+        engine_.log().error("Renderer not started: " + why);
+        if (error) *error = why;
+        return false;
+    }
+    loc_.model = world_.uniform("uModel");
+    loc_.viewProj = world_.uniform("uViewProj");
+    loc_.normalMatrix = world_.uniform("uNormalMatrix");
+    loc_.texST = world_.uniform("uTexST");
+    loc_.tex = world_.uniform("uTex");
+    loc_.color = world_.uniform("uColor");
+    loc_.emission = world_.uniform("uEmission");
+    loc_.lit = world_.uniform("uLit");
+    loc_.cameraPos = world_.uniform("uCameraPos");
+    loc_.lightDir = world_.uniform("uLightDir");
+    loc_.lightColor = world_.uniform("uLightColor");
+    loc_.ambient = world_.uniform("uAmbient");
+    loc_.surface = world_.uniform("uSurface");
+    loc_.fogMode = world_.uniform("uFogMode");
+    loc_.fog = world_.uniform("uFog");
+    loc_.fogColor = world_.uniform("uFogColor");
+
+    glGenVertexArrays(1, &streamVao_);
+    glGenBuffers(1, &streamVbo_);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    GlMeshCache::setupVertexLayout();
+    glBindVertexArray(0);
+
+    std::string fontError;
+    if (!loadFont(font_, false, fontError)) engine_.log().error("Texts are not drawn: " + fontError);
+    return true;
+}
+
+bool GlRenderer::loadFont(GlTextAtlas& atlas, bool bold, std::string& error) {
+    // A font shipped with the assets (assets/fonts/, beside the data assets) wins over the system's.
+    const std::string file = std::filesystem::path(GlTextAtlas::defaultFontPath(bold)).filename().string();
+    std::vector<std::string> dirs = engine_.resources().dataDirectories();
+    if (dirs.empty()) dirs = Resources::defaultDataDirectories();
+    for (const std::string& dir : dirs) {
+        const std::filesystem::path shipped = std::filesystem::path(dir) / ".." / "fonts" / file;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(shipped, ec) && atlas.load(shipped.string(), error)) return true;
+    }
+    return atlas.load(GlTextAtlas::defaultFontPath(bold), error);
+}
+
+GlTextAtlas& GlRenderer::boldFont() {
+    // Baked on first use: most screens have no bold text.
+    if (!boldTried_) {
+        boldTried_ = true;
+        std::string error;
+        if (!loadFont(boldFont_, true, error))
+            engine_.log().info("Bold texts use the regular face: " + error);
+    }
+    return boldFont_.loaded() ? boldFont_ : font_;
+}
+
+// ---------------------------------------------------------------- frame
+
+void GlRenderer::render(RenderWorld& world) {
+    if (!ready_) return;
+    stats_ = {};
+    drawWorld(world);
+    drawInterface();
+    meshes_.endFrame();
+    glBindVertexArray(0);
+    // One report of the first GL error: a sign of a driver or content problem, not fatal.
+    const GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR && !glErrorReported_) {
+        glErrorReported_ = true;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", glError);
+        engine_.log().error(std::string("GL error ") + code + " while drawing a frame");
+    }
+}
+
+void GlRenderer::drawWorld(RenderWorld& world) {
+    const int w = engine_.app().screenWidth(), h = engine_.app().screenHeight();
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.cameras())
+        if (!c->pixelRect().empty()) cameras.push_back(c);
+    if (cameras.empty()) {
+        glClearColor(noCameraColor.r, noCameraColor.g, noCameraColor.b, noCameraColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    Frame frame;
+    frame.now = engine_.time().time();
+    for (Light* l : world.lights()) {
+        if (l->type != LightType::Directional) continue;
+        frame.lightDir = -l->transform().forward();
+        frame.lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        break;
+    }
+    for (Camera* c : cameras) {
+        drawCamera(world, *c, frame);
+        ++stats_.cameras;
+    }
+    glViewport(0, 0, w, h);
+}
+
+void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
+    const Rect r = camera.pixelRect();
+    const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
+    const int w = static_cast<int>(std::lround(r.xMax())) - x, h = static_cast<int>(std::lround(r.yMax())) - y;
+    if (w <= 0 || h <= 0) return;
+
+    // Clears touch only this camera's part of the screen.
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    const RenderSettings& settings = world.settings();
+    const Color& cc = camera.clearColor;
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            if (settings.skybox) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                const Color top = settings.skybox->getColor("_SkyTint", settings.skybox->color());
+                const Color bottom = settings.skybox->getColor("_HorizonColor", lerp(top, Color::white(), 0.6f));
+                painter_.begin(x, y, w, h);
+                painter_.gradient({0, 0, static_cast<float>(w), static_cast<float>(h)}, bottom, top);
+                painter_.end();
+                glViewport(x, y, w, h);
+                break;
+            }
+            [[fallthrough]];
+        case CameraClearFlags::SolidColor:
+            glClearColor(cc.r, cc.g, cc.b, cc.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    // Pass-wide state and uniforms.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    world_.use();
+    const Vec3 eye = camera.transform().position();
+    const Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+    glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(loc_.cameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(loc_.lightDir, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
+    glUniform3f(loc_.lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+    glUniform3f(loc_.ambient, settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);
+    int fogMode = 0;
+    if (settings.fog) fogMode = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;
+    glUniform1i(loc_.fogMode, fogMode);
+    glUniform3f(loc_.fog, settings.fogStart, settings.fogEnd, settings.fogDensity);
+    glUniform3f(loc_.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform1i(loc_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Frustum frustum = camera.frustum();
+    const std::uint32_t mask = camera.cullingMask;
+    auto inView = [&](Renderer& rend, float& distance) {
+        if (!seenBy(rend, mask)) return false;
+        const std::optional<Bounds> b = rend.worldBounds();
+        if (!b || !frustum.intersects(*b)) return false;
+        distance = glm::distance(b->center(), eye);
+        return true;
+    };
+
+    std::vector<Item> opaque, blended;
+    const unsigned white = textures_.white();
+    for (MeshRenderer* mr : world.meshRenderers()) {
+        float distance = 0;
+        if (!inView(*mr, distance)) continue;
+        const std::shared_ptr<Mesh> mesh = mr->mesh();
+        const GlMeshBuffers* buffers = meshes_.get(mesh);
+        if (!buffers) continue;
+        const Mat4 model = mr->transform().localToWorldMatrix();
+        const auto& slots = mr->sharedMaterials();
+        for (std::size_t slot = 0; slot < mesh->subMeshCount(); ++slot) {
+            Item item;
+            item.renderer = mr;
+            item.buffers = buffers;
+            item.range = mesh->subMesh(slot);
+            if (item.range.indexStart >= buffers->indexCount) continue;
+            item.range.indexCount = std::min(item.range.indexCount, buffers->indexCount - item.range.indexStart);
+            if (item.range.indexCount == 0) continue;
+            item.model = model;
+            item.look = lookOf(slot < slots.size() ? slots[slot].get() : nullptr, white);
+            item.distance = distance;
+            (item.look.blend == Blend::Opaque ? opaque : blended).push_back(item);
+        }
+    }
+    auto addLoose = [&](Renderer& rend, Item::Kind kind, unsigned fallback) {
+        float distance = 0;
+        if (!inView(rend, distance)) return;
+        Item item;
+        item.kind = kind;
+        item.renderer = &rend;
+        item.look = lookOf(rend.sharedMaterial().get(), fallback);
+        item.look.lit = false;
+        item.look.cull = false;
+        if (item.look.blend == Blend::Opaque) item.look.blend = Blend::Alpha;
+        item.distance = distance;
+        blended.push_back(item);
+    };
+    for (TextMesh* t : world.textMeshes()) addLoose(*t, Item::Kind::Text, font_.texture());
+    for (TrailRenderer* t : world.trailRenderers()) addLoose(*t, Item::Kind::Trail, white);
+    for (ParticleEmitter* p : world.particleEmitters()) addLoose(*p, Item::Kind::Particles, textures_.get("particle"));
+
+    glDepthMask(GL_TRUE);
+    for (const Item& item : opaque) drawMesh(item);
+
+    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    glDepthMask(GL_FALSE);
+    std::vector<GlVertex> verts;
+    const Vec3 right = camera.transform().right(), up = camera.transform().up();
+    for (Item& item : blended) {
+        switch (item.kind) {
+            case Item::Kind::Mesh: drawMesh(item); break;
+            case Item::Kind::Text: {
+                auto& text = static_cast<TextMesh&>(*item.renderer);
+                // The font is the texture; the material only tints.
+                item.look.texture = font_.texture();
+                item.look.texST = {1, 1, 0, 0};
+                verts.clear();
+                textVertices(text, verts);
+                drawStream(verts, text.transform().localToWorldMatrix(), item.look);
+                ++stats_.textMeshes;
+                break;
+            }
+            case Item::Kind::Trail:
+                verts.clear();
+                trailVertices(static_cast<TrailRenderer&>(*item.renderer), eye, frame.now, verts);
+                drawStream(verts, Mat4(1.0f), item.look);
+                ++stats_.trails;
+                break;
+            case Item::Kind::Particles:
+                verts.clear();
+                particleVertices(static_cast<ParticleEmitter&>(*item.renderer), right, up, verts);
+                drawStream(verts, Mat4(1.0f), item.look);
+                ++stats_.particles;
+                break;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// ---------------------------------------------------------------- materials
+
+GlRenderer::Look GlRenderer::lookOf(const Material* m, unsigned fallbackTexture) {
+    Look look;
+    look.texture = fallbackTexture;
+    if (!m) return look;
+    if (m->hasProperty(Material::colorProperty))
+        look.color = m->color();
+    else if (m->hasProperty("_TintColor"))
+        look.color = m->getColor("_TintColor");
+    look.emission = m->getColor("_EmissionColor", Color::black());
+    const std::string tex = m->mainTexture();
+    if (!tex.empty()) look.texture = textures_.get(tex);
+    const Vec2 scale = m->textureScale(Material::mainTextureProperty);
+    const Vec2 offset = m->textureOffset(Material::mainTextureProperty);
+    look.texST = {scale.x, scale.y, offset.x, offset.y};
+    look.metallic = m->getFloat("_Metallic", 0.0f);
+    look.glossiness = m->getFloat("_Glossiness", 0.3f);
+    look.cull = m->getFloat("_Cull", 2.0f) != 0.0f;
+    const std::string& s = m->shader;
+    look.lit = !(has(s, "Unlit") || has(s, "Particles") || has(s, "Sprites") || has(s, "Skybox"));
+    if (has(s, "Additive"))
+        look.blend = Blend::Additive;
+    else if (has(s, "Transparent") || has(s, "Fade") || has(s, "Particles") || has(s, "Sprites") ||
+             m->getFloat("_Mode", 0.0f) >= 2.0f || look.color.a < 1.0f)
+        look.blend = Blend::Alpha;
+    return look;
+}
+
+void GlRenderer::setBlend(Blend blend) {
+    switch (blend) {
+        case Blend::Opaque: glDisable(GL_BLEND); break;
+        case Blend::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Blend::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+
+void GlRenderer::applyLook(const Look& l) {
+    glUniform4f(loc_.color, l.color.r, l.color.g, l.color.b, l.color.a);
+    glUniform3f(loc_.emission, l.emission.r, l.emission.g, l.emission.b);
+    glUniform4f(loc_.texST, l.texST.x, l.texST.y, l.texST.z, l.texST.w);
+    glUniform2f(loc_.surface, l.metallic, l.glossiness);
+    glUniform1i(loc_.lit, l.lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, l.texture ? l.texture : textures_.white());
+    if (l.cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    setBlend(l.blend);
+}
+
+void GlRenderer::setModel(const Mat4& model) {
+    const glm::mat3 linear(model);
+    const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    glUniformMatrix4fv(loc_.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(loc_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    // A mirroring scale turns the winding over.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
+}
+
+void GlRenderer::drawMesh(const Item& item) {
+    setModel(item.model);
+    applyLook(item.look);
+    glBindVertexArray(item.buffers->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(std::size_t(item.range.indexStart) * sizeof(std::uint32_t)));
+    ++stats_.meshDraws;
+}
+
+void GlRenderer::drawStream(const std::vector<GlVertex>& verts, const Mat4& model, const Look& look) {
+    if (verts.empty()) return;
+    setModel(model);
+    applyLook(look);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GlVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+}
+
+// ---------------------------------------------------------------- generated geometry
+
+void GlRenderer::textVertices(TextMesh& text, std::vector<GlVertex>& out) {
+    if (text.text.empty() || !font_.loaded()) return;
+    const float lh = text.lineHeight();
+    const float em = lh / font_.lineHeight();
+    const std::vector<std::string> lines = font_.breakLines(text.text, em, 0);
+    const float spacing = lh * text.lineSpacing;
+    float blockWidth = 0;
+    for (const std::string& line : lines) blockWidth = std::max(blockWidth, font_.width(line, em));
+    const float blockHeight = lh + static_cast<float>(lines.size() - 1) * spacing;
+    // The anchor places the block as the model's estimate does.
+    const int a = static_cast<int>(text.anchor);
+    const int column = a % 3, row = a / 3;
+    const float left = column == 0 ? 0.0f : (column == 1 ? -blockWidth * 0.5f : -blockWidth);
+    const float top = row == 0 ? 0.0f : (row == 1 ? blockHeight * 0.5f : blockHeight);
+    std::vector<GlyphQuad> quads;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float w = font_.width(lines[i], em);
+        float x = left;
+        if (text.alignment == TextAlignment::Center) x += (blockWidth - w) * 0.5f;
+        if (text.alignment == TextAlignment::Right) x += blockWidth - w;
+        const float baseline = top - static_cast<float>(i) * spacing - (font_.ascent() + font_.lineGap() * 0.5f) * em;
+        font_.layoutLine(lines[i], em, x, baseline, quads);
+    }
+    const Vec3 n(0, 0, -1);
+    for (const GlyphQuad& q : quads) {
+        const GlVertex v[4] = {
+            makeVertex({q.x0, q.y0, 0}, n, {q.u0, q.v0}, text.color),
+            makeVertex({q.x0, q.y1, 0}, n, {q.u0, q.v1}, text.color),
+            makeVertex({q.x1, q.y1, 0}, n, {q.u1, q.v1}, text.color),
+            makeVertex({q.x1, q.y0, 0}, n, {q.u1, q.v0}, text.color),
+        };
+        pushQuad(out, v);
+    }
+}
+
+void GlRenderer::trailVertices(TrailRenderer& trail, const Vec3& eye, double now, std::vector<GlVertex>& out) {
+    struct P {
+        Vec3 position;
+        float age;  // 0 newest .. 1 oldest
+    };
+    std::vector<P> pts;
+    const float life = std::max(trail.time, 1e-4f);
+    for (const TrailRenderer::Point& p : trail.points())
+        pts.push_back({p.position, clamp01(static_cast<float>(now - p.time) / life)});
+    // The ribbon reaches the object itself while it lays the trail.
+    if (trail.emitting) {
+        const Vec3 head = trail.transform().position();
+        if (pts.empty() || glm::distance(pts.back().position, head) > 1e-4f) pts.push_back({head, 0.0f});
+    }
+    if (pts.size() < 2) return;
+    const std::size_t n = pts.size();
+    std::vector<GlVertex> edge;  // pairs: one side, the other side
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 tangent = pts[std::min(i + 1, n - 1)].position - pts[i > 0 ? i - 1 : 0].position;
+        Vec3 side = glm::cross(tangent, eye - pts[i].position);
+        if (glm::length(side) < 1e-6f) side = glm::cross(tangent, Vec3(0, 1, 0));
+        if (glm::length(side) < 1e-6f) side = Vec3(1, 0, 0);
+        side = glm::normalize(side);
+        const float t = pts[i].age;
+        const float half = lerpUnclamped(trail.startWidth, trail.endWidth, t) * 0.5f;
+        const Color c = lerp(trail.startColor, trail.endColor, t);
+        const float u = static_cast<float>(i) / static_cast<float>(n - 1);
+        edge.push_back(makeVertex(pts[i].position - side * half, Vec3(0, 1, 0), {u, 0}, c));
+        edge.push_back(makeVertex(pts[i].position + side * half, Vec3(0, 1, 0), {u, 1}, c));
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const GlVertex q[4] = {edge[i * 2], edge[i * 2 + 1], edge[i * 2 + 3], edge[i * 2 + 2]};
+        pushQuad(out, q);
+    }
+}
+
+void GlRenderer::particleVertices(ParticleEmitter& emitter, const Vec3& right, const Vec3& up,
+                                  std::vector<GlVertex>& out) {
+    const Vec3 n = glm::cross(up, right);
+    for (const ParticleEmitter::Particle& p : emitter.particles()) {
+        const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        const GlVertex q[4] = {
+            makeVertex(p.position - r - u, n, {0, 0}, p.color),
+            makeVertex(p.position - r + u, n, {0, 1}, p.color),
+            makeVertex(p.position + r + u, n, {1, 1}, p.color),
+            makeVertex(p.position + r - u, n, {1, 0}, p.color),
+        };
+        pushQuad(out, q);
+    }
+}
+
+// ---------------------------------------------------------------- interface
+
+void GlRenderer::drawInterface() {
+    const int w = engine_.app().screenWidth(), h = engine_.app().screenHeight();
+    painter_.begin(0, 0, w, h);
+    engine_.ui().forEachDrawable([&](const UiDrawItem& item) {
+        ++stats_.interfaceItems;
+        if (item.kind == UiDrawItem::Kind::Image) {
+            painter_.image(item.rect, item.color, textures_.get(item.sprite), item.fillMethod, item.fillAmount);
+        } else {
+            GlTextAtlas& atlas = item.bold ? boldFont() : font_;
+            painter_.text(atlas, item.text, item.rect, item.fontSize, item.alignment, item.color);
+        }
+    });
+    painter_.end();
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::renderGui() {
+    if (!ready_) return;
+    drawGuiCommands(engine_.ui().guiCommands());
+}
+
+void GlRenderer::drawGuiCommands(const std::vector<GuiCommand>& commands) {
+    stats_.guiCommands = 0;
+    if (commands.empty()) return;
+    const int w = engine_.app().screenWidth(), h = engine_.app().screenHeight();
+    const auto H = static_cast<float>(h);
+    // Commands are top-left, y down; the painter is bottom-left, y up.
+    auto flip = [H](const Rect& r) { return Rect(r.x, H - r.y - r.height, r.width, r.height); };
+    painter_.begin(0, 0, w, h);
+    for (const GuiCommand& cmd : commands) {
+        painter_.setClip(flip(cmd.clip));
+        const Rect r = flip(cmd.rect);
+        if (cmd.kind == GuiCommand::Kind::Label) {
+            painter_.text(font_, cmd.text, r, guiLabelSize, Text::Alignment::UpperLeft, cmd.color);
+        } else {
+            const unsigned tex = textures_.get(cmd.texture);
+            if (cmd.rotationDegrees == 0) {
+                painter_.rect(r, cmd.color, tex);
+            } else {
+                // Clockwise on screen is a negative turn with y up.
+                const float a = glm::radians(-cmd.rotationDegrees);
+                const float cs = std::cos(a), sn = std::sin(a);
+                const Vec2 c = r.center();
+                const Vec2 local[4] = {{-r.width * 0.5f, -r.height * 0.5f},
+                                       {-r.width * 0.5f, r.height * 0.5f},
+                                       {r.width * 0.5f, r.height * 0.5f},
+                                       {r.width * 0.5f, -r.height * 0.5f}};
+                Vec2 corners[4];
+                for (int i = 0; i < 4; ++i)
+                    corners[i] = c + Vec2(local[i].x * cs - local[i].y * sn, local[i].x * sn + local[i].y * cs);
+                const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+                painter_.quad(corners, uvs, cmd.color, tex);
+            }
+        }
+        ++stats_.guiCommands;
+    }
+    painter_.setClip(std::nullopt);
+    painter_.end();
+    glDisable(GL_BLEND);
+}
+
+// ---------------------------------------------------------------- capture
+
+TextureImage GlRenderer::renderToImage(int width, int height) {
+    if (!ready_) return {};
+    ScreenCapture target(width, height);
+    if (!target.valid()) return {};
+    AppServices& app = engine_.app();
+    const int screenW = app.screenWidth(), screenH = app.screenHeight();
+    // Cameras and canvases lay out against the screen size: let them see the target's.
+    app.setScreenSize(width, height);
+    target.begin();
+    render(engine_.render());
+    renderGui();
+    TextureImage image = ScreenCapture::readPixels(0, 0, width, height);
+    target.end();
+    app.setScreenSize(screenW, screenH);
+    glViewport(0, 0, screenW, screenH);
+    return image;
+}
+
+bool GlRenderer::captureScreenshot(const std::string& path, int superSize) {
+    if (!ready_) return false;
+    const int w = engine_.app().screenWidth(), h = engine_.app().screenHeight();
+    int k = std::max(1, superSize);
+    const int limit = ScreenCapture::maxSize();
+    while (k > 1 && (w * k > limit || h * k > limit)) --k;
+    if (k != std::max(1, superSize))
+        engine_.log().info("Screen capture reduced to " + std::to_string(k) + "x: the GL draws at most " +
+                           std::to_string(limit) + " pixels wide");
+    const TextureImage image = renderToImage(w * k, h * k);
+    std::string error;
+    if (image.empty()) error = "no offscreen frame of " + std::to_string(w * k) + "x" + std::to_string(h * k);
+    if (error.empty() && ScreenCapture::writePng(path, image, error)) return true;
+    engine_.log().error("Screen capture to \"" + path + "\" failed: " + error);
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,144 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/GlMeshCache.h"
+#include "platform/render/GlShader.h"
+#include "platform/render/GlTextAtlas.h"
+#include "platform/render/GlTextureCache.h"
+#include "platform/render/GlUiPainter.h"
+#include "platform/render/RenderBackend.h"
+
+namespace eng {
+
+class Camera;
+class Engine;
+class Material;
+class MeshRenderer;
+class TextMesh;
+class TrailRenderer;
+class ParticleEmitter;
+struct GuiCommand;
+
+// The GL ES 3.0 renderer of the render world (the same GLSL ES 3.00 sources
+// run on a desktop GL 3.3 core context with only the version line changed).
+//
+// A frame: every enabled camera in depth order clears its viewport as its
+// clear flags say (a sky gradient from the settings' skybox material,
+// "_SkyTint" at the top to "_HorizonColor" at the bottom, or the clear
+// colour), then draws what it sees on the layers of its culling mask:
+// opaque meshes, then, farthest first, transparent meshes, 3D texts, trails
+// and particles. The retained interface goes on top in screen space. The
+// immediate-mode commands follow in renderGui(), after the engine's GUI pass
+// has recorded them. Without any camera the frame is dark grey.
+//
+// Materials: "_Color" (or "_TintColor") times the main texture ("_MainTex",
+// white when empty; names from GlTextureCache) with its own offset and
+// scale; "_EmissionColor" adds light; "_Metallic" and "_Glossiness" (0.3
+// when unset) shape a Blinn-Phong highlight; "_Cull" 0 draws both sides.
+// The shader name decides the rest: "Unlit", "Particles", "Sprites" and
+// "Skybox" are not lit; "Additive" adds; "Transparent", "Fade", "Particles"
+// and "Sprites" blend, as does a "_Mode" of 2 or more or a colour alpha
+// below 1. Lighting: the first enabled directional light, the ambient colour
+// and linear or exponential fog of the render settings.
+//
+// Texts use DejaVu Sans: assets/fonts/DejaVuSans.ttf (beside the data assets
+// folder) when shipped, else the system's copy. Destroy the renderer while
+// its GL context is current and before the engine.
+class GlRenderer : public RenderBackend {
+public:
+    // What the last frame drew.
+    struct Stats {
+        int cameras = 0;
+        int meshDraws = 0;
+        int textMeshes = 0;
+        int trails = 0;
+        int particles = 0;
+        int interfaceItems = 0;
+        int guiCommands = 0;
+    };
+
+    explicit GlRenderer(Engine& engine);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds the shaders and bakes the font with the current context. False
+    // (with the reason) when the GL refuses; the font alone missing only logs.
+    bool init(bool gles, std::string* error = nullptr);
+    bool ready() const { return ready_; }
+
+    // The world and the retained interface into the bound framebuffer, sized
+    // as the engine's screen.
+    void render(RenderWorld& world) override;
+    // The immediate-mode commands of the last GUI pass, on top.
+    void renderGui();
+
+    bool supportsCapture() const override { return ready_; }
+    // Draws the whole frame again offscreen at superSize times the screen size
+    // (reduced to what the GL can draw) and writes it as PNG.
+    bool captureScreenshot(const std::string& path, int superSize) override;
+    // The whole frame (world, interface, immediate-mode commands) drawn
+    // offscreen at the given size, laid out as if the screen had that size;
+    // rows bottom-up. Empty when the GL cannot make a frame that large.
+    TextureImage renderToImage(int width, int height);
+
+    const Stats& stats() const { return stats_; }
+    GlMeshCache& meshCache() { return meshes_; }
+    GlTextureCache& textures() { return textures_; }
+
+private:
+    enum class Blend { Opaque, Alpha, Additive };
+    struct Look {
+        Color color;
+        Color emission{0, 0, 0, 1};
+        unsigned texture = 0;
+        Vec4 texST{1, 1, 0, 0};
+        float metallic = 0;
+        float glossiness = 0.3f;
+        bool lit = true;
+        bool cull = true;
+        Blend blend = Blend::Opaque;
+    };
+    struct Item;
+    struct Frame;
+
+    void drawWorld(RenderWorld& world);
+    void drawCamera(RenderWorld& world, Camera& camera, Frame& frame);
+    void drawInterface();
+    void drawGuiCommands(const std::vector<GuiCommand>& commands);
+
+    Look lookOf(const Material* material, unsigned fallbackTexture);
+    void applyLook(const Look& look);
+    void setBlend(Blend blend);
+    void setModel(const Mat4& model);
+    void drawMesh(const Item& item);
+    void drawStream(const std::vector<GlVertex>& vertices, const Mat4& model, const Look& look);
+    void textVertices(TextMesh& text, std::vector<GlVertex>& out);
+    void trailVertices(TrailRenderer& trail, const Vec3& eye, double now, std::vector<GlVertex>& out);
+    void particleVertices(ParticleEmitter& emitter, const Vec3& right, const Vec3& up, std::vector<GlVertex>& out);
+    GlTextAtlas& boldFont();
+    bool loadFont(GlTextAtlas& atlas, bool bold, std::string& error);
+
+    Engine& engine_;
+    bool ready_ = false;
+    GlShader world_;
+    struct {
+        int model, viewProj, normalMatrix, texST, tex, color, emission, lit, cameraPos, lightDir, lightColor, ambient,
+            surface, fogMode, fog, fogColor;
+    } loc_{};
+    GlMeshCache meshes_;
+    GlTextureCache textures_;
+    GlTextAtlas font_;
+    GlTextAtlas boldFont_;
+    bool boldTried_ = false;
+    bool glErrorReported_ = false;
+    GlUiPainter painter_;
+    unsigned streamVao_ = 0, streamVbo_ = 0;
+    Stats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,218 @@
+#include "platform/render/GlTextAtlas.h"
+
+#include <GLES3/gl3.h>
+
+#include <fstream>
+#include <iterator>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace eng {
+
+namespace {
+
+struct Range {
+    int first;
+    int count;
+};
+constexpr Range ranges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}};
+
+}  // namespace
+
+GlTextAtlas::~GlTextAtlas() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+std::string GlTextAtlas::defaultFontPath(bool bold) {
+    return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+bool GlTextAtlas::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the font \"" + path + "\"";
+        return false;
+    }
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        error = "not a TrueType font: \"" + path + "\"";
+        return false;
+    }
+    const float emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+
+    std::vector<unsigned char> coverage(std::size_t(atlasSize) * atlasSize, 0);
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    std::vector<stbtt_pack_range> packRanges;
+    for (const Range& r : ranges) packed.emplace_back(static_cast<std::size_t>(r.count));
+    for (std::size_t i = 0; i < std::size(ranges); ++i) {
+        stbtt_pack_range pr{};
+        pr.font_size = STBTT_POINT_SIZE(bakeEm);
+        pr.first_unicode_codepoint_in_range = ranges[i].first;
+        pr.num_chars = ranges[i].count;
+        pr.chardata_for_range = packed[i].data();
+        packRanges.push_back(pr);
+    }
+    stbtt_pack_context pc;
+    // Wide padding keeps the mip levels of neighbouring glyphs apart.
+    if (!stbtt_PackBegin(&pc, coverage.data(), atlasSize, atlasSize, 0, 4, nullptr)) {
+        error = "the font packer did not start";
+        return false;
+    }
+    const int ok = stbtt_PackFontRanges(&pc, data.data(), 0, packRanges.data(), static_cast<int>(packRanges.size()));
+    stbtt_PackEnd(&pc);
+    if (!ok) {
+        error = "the font did not fit its atlas: \"" + path + "\"";
+        return false;
+    }
+
+    glyphs_.clear();
+    const float inv = 1.0f / bakeEm, texel = 1.0f / atlasSize;
+    for (std::size_t i = 0; i < std::size(ranges); ++i)
+        for (int c = 0; c < ranges[i].count; ++c) {
+            const stbtt_packedchar& p = packed[i][static_cast<std::size_t>(c)];
+            const int codepoint = ranges[i].first + c;
+            if (stbtt_FindGlyphIndex(&info, codepoint) == 0 && codepoint != ' ') continue;
+            Glyph g;
+            g.x0 = p.xoff * inv, g.y0 = p.yoff * inv, g.x1 = p.xoff2 * inv, g.y1 = p.yoff2 * inv;
+            // Atlas rows run top-down; the image is stored bottom-up, so v flips.
+            g.u0 = p.x0 * texel, g.u1 = p.x1 * texel;
+            g.v0 = 1.0f - p.y0 * texel, g.v1 = 1.0f - p.y1 * texel;
+            g.advance = p.xadvance * inv;
+            glyphs_[static_cast<std::uint32_t>(codepoint)] = g;
+        }
+    ascent_ = asc * emScale;
+    descent_ = desc * emScale;
+    lineGap_ = gap * emScale;
+
+    image_ = {};
+    image_.width = image_.height = atlasSize;
+    image_.repeat = false;
+    image_.rgba.assign(coverage.size() * 4, 255);
+    for (int y = 0; y < atlasSize; ++y)
+        for (int x = 0; x < atlasSize; ++x)
+            image_.rgba[(std::size_t(atlasSize - 1 - y) * atlasSize + x) * 4 + 3] = coverage[std::size_t(y) * atlasSize + x];
+    if (texture_) {
+        glDeleteTextures(1, &texture_);
+        texture_ = 0;
+    }
+    return true;
+}
+
+unsigned GlTextAtlas::texture() {
+    if (!texture_ && loaded()) texture_ = GlTextureCache::upload(image_);
+    return texture_;
+}
+
+const GlTextAtlas::Glyph* GlTextAtlas::glyph(std::uint32_t codepoint) const {
+    auto it = glyphs_.find(codepoint);
+    if (it != glyphs_.end()) return &it->second;
+    it = glyphs_.find('?');
+    return it != glyphs_.end() ? &it->second : nullptr;
+}
+
+float GlTextAtlas::advance(std::uint32_t codepoint) const {
+    const Glyph* g = glyph(codepoint);
+    return g ? g->advance : 0.0f;
+}
+
+float GlTextAtlas::width(const std::string& utf8, float em) const {
+    float w = 0;
+    for (std::uint32_t c : decodeUtf8(utf8)) w += advance(c);
+    return w * em;
+}
+
+void GlTextAtlas::layoutLine(const std::string& utf8, float em, float x, float baseline,
+                             std::vector<GlyphQuad>& out) const {
+    for (std::uint32_t c : decodeUtf8(utf8)) {
+        const Glyph* g = glyph(c);
+        if (!g) continue;
+        if (c != ' ' && g->x1 > g->x0)
+            out.push_back({x + g->x0 * em, baseline - g->y1 * em, x + g->x1 * em, baseline - g->y0 * em, g->u0, g->v1,
+                           g->u1, g->v0});
+        x += g->advance * em;
+    }
+}
+
+std::vector<std::string> GlTextAtlas::breakLines(const std::string& text, float em, float maxWidth) const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (maxWidth <= 0 || width(para, em) <= maxWidth) {
+            lines.push_back(para);
+        } else {
+            // Greedy: add words while the line fits.
+            std::string line;
+            std::size_t i = 0;
+            while (i <= para.size()) {
+                std::size_t sp = para.find(' ', i);
+                if (sp == std::string::npos) sp = para.size();
+                const std::string word = para.substr(i, sp - i);
+                const std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && width(candidate, em) > maxWidth) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                i = sp + 1;
+            }
+            lines.push_back(line);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::vector<std::uint32_t> GlTextAtlas::decodeUtf8(const std::string& text) {
+    std::vector<std::uint32_t> out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        std::uint32_t cp = 0;
+        if (b < 0x80) cp = b;
+        else if ((b & 0xE0) == 0xC0) cp = b & 0x1F, extra = 1;
+        else if ((b & 0xF0) == 0xE0) cp = b & 0x0F, extra = 2;
+        else if ((b & 0xF8) == 0xF0) cp = b & 0x07, extra = 3;
+        else {
+            out.push_back('?');  // a stray continuation or invalid byte
+            ++i;
+            continue;
+        }
+        bool valid = true;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if (i + k >= text.size()) { valid = false; break; }
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) valid = false;
+            else cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!valid) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace eng

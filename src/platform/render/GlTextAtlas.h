@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/GlTextureCache.h"
+
+namespace eng {
+
+// One glyph placed on screen or in a text's plane: corners (y up) and atlas uvs.
+struct GlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+// A TrueType font baked into one texture: Latin-1 and common punctuation
+// (dashes, quotes, bullet, ellipsis), white with the coverage in alpha.
+// Metrics are per unit of em size, so any size lays out from one bake; the
+// texture is mipmapped for small sizes. Characters the atlas lacks draw as '?'.
+class GlTextAtlas {
+public:
+    // Pixels per em of the bake.
+    static constexpr float bakeEm = 48.0f;
+    static constexpr int atlasSize = 1024;
+
+    GlTextAtlas() = default;
+    ~GlTextAtlas();
+    GlTextAtlas(const GlTextAtlas&) = delete;
+    GlTextAtlas& operator=(const GlTextAtlas&) = delete;
+
+    // DejaVu Sans (or its bold face) where the system keeps it.
+    static std::string defaultFontPath(bool bold = false);
+
+    // Reads and bakes the font (no GL needed). False with a reason on failure.
+    bool load(const std::string& path, std::string& error);
+    bool loaded() const { return !glyphs_.empty(); }
+    const TextureImage& image() const { return image_; }
+    // The GL texture, made on first use (needs a current context); 0 when not loaded.
+    unsigned texture();
+
+    // Per unit em size; descent is negative.
+    float ascent() const { return ascent_; }
+    float descent() const { return descent_; }
+    float lineGap() const { return lineGap_; }
+    float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+
+    float advance(std::uint32_t codepoint) const;
+    // Width of one line (no line breaks) at em size `em`.
+    float width(const std::string& utf8, float em) const;
+    // Quads for one line with its baseline starting at (x, baseline), y up.
+    void layoutLine(const std::string& utf8, float em, float x, float baseline, std::vector<GlyphQuad>& out) const;
+    // Lines split at '\n' and, when maxWidth > 0, wrapped at spaces to fit
+    // (a word longer than the width keeps its own line).
+    std::vector<std::string> breakLines(const std::string& text, float em, float maxWidth) const;
+
+    static std::vector<std::uint32_t> decodeUtf8(const std::string& text);
+
+private:
+    struct Glyph {
+        float x0, y0, x1, y1;  // offsets from the pen, y down, per em
+        float u0, v0, u1, v1;
+        float advance;          // per em
+    };
+    const Glyph* glyph(std::uint32_t codepoint) const;
+
+    std::unordered_map<std::uint32_t, Glyph> glyphs_;
+    TextureImage image_;
+    unsigned texture_ = 0;
+    float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
+};
+
+}  // namespace eng

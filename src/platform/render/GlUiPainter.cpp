@@ -1,0 +1,247 @@
+#include "platform/render/GlUiPainter.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/GlTextAtlas.h"
+
+namespace eng {
+
+namespace {
+
+const char* vertexBody = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* fragmentBody = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+void toBytes(const Color& c, std::uint8_t out[4]) {
+    out[0] = static_cast<std::uint8_t>(std::lround(clamp01(c.r) * 255));
+    out[1] = static_cast<std::uint8_t>(std::lround(clamp01(c.g) * 255));
+    out[2] = static_cast<std::uint8_t>(std::lround(clamp01(c.b) * 255));
+    out[3] = static_cast<std::uint8_t>(std::lround(clamp01(c.a) * 255));
+}
+
+}  // namespace
+
+GlUiPainter::~GlUiPainter() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+bool GlUiPainter::init(bool gles, std::string& error) {
+    if (!shader_.build(vertexBody, fragmentBody, gles, error)) {
+        error = "interface shader, " + error;
+        return false;
+    }
+    locScreen_ = shader_.uniform("uScreen");
+    locTex_ = shader_.uniform("uTex");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+    glBindVertexArray(0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void GlUiPainter::begin(int x, int y, int width, int height) {
+    x_ = x, y_ = y, width_ = std::max(1, width), height_ = std::max(1, height);
+    drawCalls_ = 0;
+    vertices_.clear();
+    texture_ = 0;
+    glViewport(x_, y_, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.use();
+    glUniform2f(locScreen_, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(locTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void GlUiPainter::end() {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void GlUiPainter::setClip(const std::optional<Rect>& clip) {
+    flush();
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+    const int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x_ + x0, y_ + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlUiPainter::use(unsigned texture) {
+    if (texture == 0) texture = white_;
+    if (texture != texture_) {
+        flush();
+        texture_ = texture;
+    }
+}
+
+void GlUiPainter::vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4]) {
+    vertices_.push_back({p.x, p.y, uv.x, uv.y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+}
+
+void GlUiPainter::flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void GlUiPainter::quad(const Vec2 c[4], const Vec2 uv[4], const Color& color, unsigned texture) {
+    if (color.a <= 0) return;
+    use(texture);
+    std::uint8_t rgba[4];
+    toBytes(color, rgba);
+    for (int i : {0, 1, 2, 0, 2, 3}) vertex(c[i], uv[i], rgba);
+}
+
+void GlUiPainter::rect(const Rect& r, const Color& color, unsigned texture, Vec2 uv0, Vec2 uv1) {
+    if (r.empty()) return;
+    const Vec2 c[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+    const Vec2 uv[4] = {{uv0.x, uv0.y}, {uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}};
+    quad(c, uv, color, texture);
+}
+
+void GlUiPainter::gradient(const Rect& r, const Color& bottom, const Color& top) {
+    if (r.empty()) return;
+    use(white_);
+    std::uint8_t lo[4], hi[4];
+    toBytes(bottom, lo);
+    toBytes(top, hi);
+    const Vec2 uv(0.5f, 0.5f);
+    vertex({r.x, r.y}, uv, lo);
+    vertex({r.x, r.yMax()}, uv, hi);
+    vertex({r.xMax(), r.yMax()}, uv, hi);
+    vertex({r.x, r.y}, uv, lo);
+    vertex({r.xMax(), r.yMax()}, uv, hi);
+    vertex({r.xMax(), r.y}, uv, lo);
+}
+
+void GlUiPainter::image(const Rect& r, const Color& color, unsigned texture, Image::FillMethod method, float fill) {
+    fill = clamp01(fill);
+    if (r.empty() || fill <= 0) return;
+    switch (method) {
+        case Image::FillMethod::Horizontal:
+            rect({r.x, r.y, r.width * fill, r.height}, color, texture, {0, 0}, {fill, 1});
+            return;
+        case Image::FillMethod::Vertical:
+            rect({r.x, r.y, r.width, r.height * fill}, color, texture, {0, 0}, {1, fill});
+            return;
+        case Image::FillMethod::Radial: break;
+    }
+    if (fill >= 1) {
+        rect(r, color, texture);
+        return;
+    }
+    // A fan about the centre from the top, clockwise. In the unit square the
+    // boundary is straight between the corner angles (45°, 135°, ...), so
+    // those and the end angle are the only points needed.
+    use(texture);
+    std::uint8_t rgba[4];
+    toBytes(color, rgba);
+    const float end = fill * 360.0f;
+    auto boundary = [&](float degrees, Vec2& p, Vec2& uv) {
+        const float a = glm::radians(degrees);
+        Vec2 d(std::sin(a), std::cos(a));
+        d /= std::max(std::fabs(d.x), std::fabs(d.y));
+        uv = d * 0.5f + Vec2(0.5f);
+        p = Vec2(r.x + uv.x * r.width, r.y + uv.y * r.height);
+    };
+    const Vec2 centre = r.center();
+    Vec2 prevP, prevUv;
+    boundary(0, prevP, prevUv);
+    for (float angle = 45; ; angle += 90) {
+        const float a = std::min(angle, end);
+        Vec2 p, uv;
+        boundary(a, p, uv);
+        vertex(centre, {0.5f, 0.5f}, rgba);
+        vertex(prevP, prevUv, rgba);
+        vertex(p, uv, rgba);
+        prevP = p, prevUv = uv;
+        if (a >= end) break;
+    }
+}
+
+void GlUiPainter::text(GlTextAtlas& atlas, const std::string& s, const Rect& r, float fontSize,
+                       Text::Alignment alignment, const Color& color) {
+    if (s.empty() || fontSize <= 0 || color.a <= 0 || !atlas.loaded()) return;
+    const std::vector<std::string> lines = atlas.breakLines(s, fontSize, r.width);
+    const float lineHeight = atlas.lineHeight() * fontSize;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const int a = static_cast<int>(alignment);
+    const int column = a % 3, row = a / 3;
+    float top = r.yMax();
+    if (row == 1) top = r.center().y + blockHeight * 0.5f;
+    if (row == 2) top = r.y + blockHeight;
+    std::vector<GlyphQuad> quads;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float w = atlas.width(lines[i], fontSize);
+        float x = r.x;
+        if (column == 1) x = r.center().x - w * 0.5f;
+        if (column == 2) x = r.xMax() - w;
+        // Whole pixels keep small text crisp.
+        const float baseline = std::round(top - static_cast<float>(i) * lineHeight -
+                                          (atlas.ascent() + atlas.lineGap() * 0.5f) * fontSize);
+        atlas.layoutLine(lines[i], fontSize, std::round(x), baseline, quads);
+    }
+    const unsigned tex = atlas.texture();
+    for (const GlyphQuad& q : quads) {
+        const Vec2 c[4] = {{q.x0, q.y0}, {q.x0, q.y1}, {q.x1, q.y1}, {q.x1, q.y0}};
+        const Vec2 uv[4] = {{q.u0, q.v0}, {q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}};
+        quad(c, uv, color, tex);
+    }
+}
+
+}  // namespace eng

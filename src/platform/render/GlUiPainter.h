@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/render/GlShader.h"
+
+namespace eng {
+
+class GlTextAtlas;
+
+// Screen-space 2D drawing for the interface: coloured and textured rects,
+// filled images, gradients and text, batched by texture and clip. Coordinates
+// are pixels of the area given to begin(), origin bottom-left, y up. Blends by
+// alpha over what is there, without depth. Needs a current GL context.
+class GlUiPainter {
+public:
+    GlUiPainter() = default;
+    ~GlUiPainter();
+    GlUiPainter(const GlUiPainter&) = delete;
+    GlUiPainter& operator=(const GlUiPainter&) = delete;
+
+    bool init(bool gles, std::string& error);
+
+    // Draws into the viewport (x, y, width, height) of the bound framebuffer.
+    void begin(int x, int y, int width, int height);
+    // Flushes what is batched and leaves blending on, depth off.
+    void end();
+    // Limits what follows to a rect (pixels of the area, y up); none to lift it.
+    void setClip(const std::optional<Rect>& clip);
+
+    // Corners bottom-left, top-left, top-right, bottom-right.
+    void quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, unsigned texture);
+    void rect(const Rect& r, const Color& color, unsigned texture, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
+    void gradient(const Rect& r, const Color& bottom, const Color& top);
+    // An image shown in part: Horizontal from the left, Vertical from the
+    // bottom, Radial clockwise from the top.
+    void image(const Rect& r, const Color& color, unsigned texture, Image::FillMethod method, float fillAmount);
+    // Text inside a rect, wrapped at spaces to its width, placed by alignment.
+    void text(GlTextAtlas& atlas, const std::string& text, const Rect& r, float fontSize, Text::Alignment alignment,
+              const Color& color);
+
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t rgba[4];
+    };
+    void use(unsigned texture);
+    void vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4]);
+    void flush();
+
+    GlShader shader_;
+    unsigned vao_ = 0, vbo_ = 0;
+    unsigned white_ = 0;
+    int locScreen_ = -1, locTex_ = -1;
+    std::vector<Vertex> vertices_;
+    unsigned texture_ = 0;
+    int x_ = 0, y_ = 0, width_ = 1, height_ = 1;
+    int drawCalls_ = 0;
+};
+
+}  // namespace eng

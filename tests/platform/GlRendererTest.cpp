@@ -1,0 +1,440 @@
+// The GL renderer under a real (or virtual) display: a small lit scene with
+// 3D text and an interface read back from an offscreen frame, camera
+// viewports, textures by name, image fills, the immediate-mode pass, the mesh
+// cache and screenshots. Skipped when no window or GL context can be made.
+#include <gtest/gtest.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "platform/app/AppServices.h"
+#include "platform/app/WindowDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/GlTextureCache.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Ui.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb at(const TextureImage& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+std::string str(Rgb c) { return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"; }
+
+int brightness(Rgb c) { return (c.r + c.g + c.b) / 3; }
+
+// Distinct colours inside a pixel box.
+std::size_t distinctColours(const TextureImage& img, int x0, int y0, int x1, int y1) {
+    std::set<int> seen;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = at(img, x, y);
+            seen.insert((c.r << 16) | (c.g << 8) | c.b);
+        }
+    return seen.size();
+}
+
+std::shared_ptr<Material> material(const std::string& name, Color color, const std::string& shader = "Standard") {
+    auto m = std::make_shared<Material>(name, shader);
+    m->setColor(color);
+    return m;
+}
+
+GameObject& meshObject(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh,
+                       std::shared_ptr<Material> m, const Vec3& position) {
+    GameObject& o = engine.createObject(name);
+    o.transform().setPosition(position);
+    o.addComponent<MeshFilter>(std::move(mesh));
+    o.addComponent<MeshRenderer>(std::move(m));
+    return o;
+}
+
+Camera& camera(Engine& engine, const Vec3& position, const Vec3& lookAt, Color clear) {
+    GameObject& o = engine.createObject("Main Camera");
+    o.setTag("MainCamera");
+    o.transform().setPosition(position);
+    o.transform().lookAt(lookAt);
+    auto& c = o.addComponent<Camera>();
+    c.clearFlags = CameraClearFlags::SolidColor;
+    c.clearColor = clear;
+    return c;
+}
+
+// An element placed by its bottom-left corner in reference pixels of a 1280x720 canvas.
+GameObject& element(Engine& engine, const std::string& name, GameObject& parent, Rect r) {
+    GameObject& o = engine.createObject(name, &parent);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.setAnchors({0, 0}, {0, 0});
+    rt.setPivot({0, 0});
+    rt.setAnchoredPosition({r.x, r.y});
+    rt.setSizeDelta({r.width, r.height});
+    return o;
+}
+
+struct GlRendererTest : ::testing::Test {
+    Engine engine;
+    WindowDriver driver{engine};
+    GlRenderer* renderer = nullptr;
+
+    void SetUp() override {
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.sound = false;
+        const std::string error = driver.open(options);
+        if (!error.empty()) GTEST_SKIP() << error;
+        renderer = driver.renderer();
+        if (!renderer) GTEST_SKIP() << "the renderer did not start: " << (engine.log().lines().empty() ? "" : engine.log().lines().back().text);
+    }
+
+    TextureImage frame() {
+        engine.frame(1.0 / 60);
+        return renderer->renderToImage(kWidth, kHeight);
+    }
+
+    // A camera looking straight down at the origin, seeing 10 m from top to bottom.
+    Camera& topCamera() {
+        Camera& c = camera(engine, {0, 10, 0}, {0, 0, 1}, Color::black());
+        c.transform().setEulerAngles({90, 0, 0});
+        c.orthographic = true;
+        return c;
+    }
+
+    GameObject& canvas() {
+        GameObject& o = engine.createObject("Canvas");
+        o.addComponent<Canvas>();
+        return o;
+    }
+};
+
+TEST_F(GlRendererTest, AttachesWhileTheWindowIsOpen) {
+    EXPECT_EQ(engine.render().backend(), renderer);
+    EXPECT_TRUE(renderer->supportsCapture());
+    driver.close();
+    EXPECT_EQ(engine.render().backend(), nullptr);
+    EXPECT_EQ(driver.renderer(), nullptr);
+    EXPECT_FALSE(engine.render().captureScreenshot("never.png"));
+}
+
+TEST_F(GlRendererTest, DrawsALitSceneWithTextAndInterface) {
+    Camera& cam = camera(engine, {0, 3, -6}, {0, 0.5f, 0}, Color(0.4f, 0.6f, 0.9f));
+    GameObject& sun = engine.createObject("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.addComponent<Light>().type = LightType::Directional;
+    meshObject(engine, "Ground", Mesh::plane(40, 40), material("Grass", Color(0.2f, 0.7f, 0.2f)), {0, 0, 0});
+    meshObject(engine, "Box", Mesh::box(), material("Red", Color(0.9f, 0.1f, 0.1f)), {0, 0.5f, 0});
+
+    GameObject& label = engine.createObject("Label");
+    label.transform().setPosition({-2.6f, 2.2f, 0});
+    auto& text = label.addComponent<TextMesh>();
+    text.text = "HI";
+    text.characterSize = 0.6f;
+    text.fontSize = 20;  // a 1.2 m line
+    text.anchor = TextAnchor::MiddleCenter;
+    text.color = Color::white();
+
+    GameObject& ui = canvas();
+    GameObject& panel = element(engine, "Panel", ui, {40, 480, 520, 200});
+    panel.addComponent<Image>().setColor(Color(0.1f, 0.1f, 0.1f));
+    GameObject& score = element(engine, "Score", panel, {20, 20, 480, 160});
+    auto& scoreText = score.addComponent<Text>("Score 123");
+    scoreText.setFontSize(80);
+    scoreText.setAlignment(Text::Alignment::MiddleCenter);
+    scoreText.setBold(true);
+
+    const TextureImage img = frame();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+    EXPECT_GT(distinctColours(img, 0, 0, kWidth, kHeight), 50u) << "a lit scene has shading, not one colour";
+
+    const Rgb centre = at(img, kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 2 * centre.g) << "the box fills the centre: " << str(centre);
+    EXPECT_GT(centre.r, 2 * centre.b) << str(centre);
+
+    // The ground in front of the box faces up and is lit: culling and winding agree.
+    const Vec3 ground = cam.worldToScreenPoint({0, 0, -3});
+    const Rgb grass = at(img, static_cast<int>(ground.x), static_cast<int>(ground.y));
+    EXPECT_GT(grass.g, grass.r + 30) << str(grass);
+    EXPECT_GT(grass.g, grass.b + 30) << str(grass);
+
+    // The sunlit top of the box is brighter than its shadowed side facing the camera.
+    const Vec3 top = cam.worldToScreenPoint({0, 1.0f, 0.2f});
+    const Vec3 front = cam.worldToScreenPoint({0, 0.25f, -0.5f});
+    EXPECT_NE(brightness(at(img, int(top.x), int(top.y))), brightness(at(img, int(front.x), int(front.y))));
+
+    // The 3D text: white strokes over the sky around its anchor.
+    const Vec3 t = cam.worldToScreenPoint(label.transform().position());
+    int whiteInText = 0;
+    for (int y = int(t.y) - 15; y < int(t.y) + 15; ++y)
+        for (int x = int(t.x) - 20; x < int(t.x) + 20; ++x)
+            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && brightness(at(img, x, y)) > 200) ++whiteInText;
+    EXPECT_GT(whiteInText, 10) << "3D text around " << t.x << "," << t.y;
+
+    // The panel is dark with light text on it.
+    const Rect panelRect = panel.getComponent<RectTransform>()->rect();
+    int dark = 0, light = 0;
+    for (int y = int(panelRect.y) + 2; y < int(panelRect.yMax()) - 2; ++y)
+        for (int x = int(panelRect.x) + 2; x < int(panelRect.xMax()) - 2; ++x) {
+            const int b = brightness(at(img, x, y));
+            dark += b < 40;
+            light += b > 160;
+        }
+    EXPECT_GT(dark, 100) << "panel colour";
+    EXPECT_GT(light, 20) << "interface text on the panel";
+    EXPECT_EQ(renderer->stats().interfaceItems, 2);
+    EXPECT_EQ(renderer->stats().textMeshes, 1);
+    EXPECT_FALSE(engine.log().contains("GL error")) << engine.log().lines().back().text;
+}
+
+TEST_F(GlRendererTest, CamerasClearAndDrawOnlyTheirViewports) {
+    Camera& back = camera(engine, {0, 0, -5}, {0, 0, 0}, Color(0, 0, 1));
+    Camera& right = camera(engine, {0, 0, -5}, {0, 0, 0}, Color(1, 0, 0));
+    right.depth = 1;
+    right.viewport = {0.5f, 0, 0.5f, 1};
+    // Drawn last, over both, without clearing: only the box shows.
+    Camera& overlay = camera(engine, {0, 0, -5}, {0, 0, 0}, Color(0, 1, 0));
+    overlay.depth = 2;
+    overlay.clearFlags = CameraClearFlags::DepthOnly;
+    overlay.cullingMask = 1u << 8;
+    GameObject& box = meshObject(engine, "Box", Mesh::box({0.5f, 0.5f, 0.5f}), material("White", Color::white(), "Unlit/Color"), {0, 0, 0});
+    box.getComponent<MeshRenderer>()->layer = 8;
+    back.cullingMask = right.cullingMask = 1u;  // they do not see layer 8
+
+    const TextureImage img = frame();
+    const Rgb left = at(img, kWidth / 4, kHeight - 10), rightSide = at(img, kWidth * 3 / 4, kHeight - 10);
+    EXPECT_EQ(left.b, 255) << str(left);
+    EXPECT_EQ(left.r, 0) << str(left);
+    EXPECT_EQ(rightSide.r, 255) << str(rightSide);
+    EXPECT_EQ(rightSide.b, 0) << str(rightSide);
+    const Rgb centre = at(img, kWidth / 2, kHeight / 2);
+    EXPECT_EQ(brightness(centre), 255) << "the overlay camera draws its layer " << str(centre);
+    EXPECT_EQ(renderer->stats().cameras, 3);
+}
+
+// Material textures by name, with the main texture's own offset.
+TEST_F(GlRendererTest, MaterialTexturesByNameWithOffset) {
+    GlTextureCache::registerTexture("test-red", [] {
+        TextureImage img;
+        img.width = img.height = 2;
+        img.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+        return img;
+    });
+    Camera& cam = topCamera();
+    auto mat = material("Floor", Color::white(), "Unlit/Texture");
+    meshObject(engine, "Floor", Mesh::plane(10, 10), mat, {0, 0, 0});
+    // uv (0.25, 0.25) of the plane: the light square of the checker.
+    const Vec3 p = cam.worldToScreenPoint({-2.5f, 0, -2.5f});
+    struct Case {
+        std::string texture;
+        Vec2 offset;
+        Rgb expected;
+    };
+    const std::vector<Case> cases{
+        {"", {0, 0}, {255, 255, 255}},
+        {"test-red", {0, 0}, {255, 0, 0}},
+        {"no-such-texture", {0, 0}, {255, 255, 255}},
+        {"checker", {0, 0}, {230, 230, 230}},
+        {"checker", {0.5f, 0}, {38, 38, 38}},
+    };
+    for (const Case& c : cases) {
+        mat->setMainTexture(c.texture);
+        mat->setTextureOffset(Material::mainTextureProperty, c.offset);
+        const Rgb seen = at(frame(), int(p.x), int(p.y));
+        EXPECT_NEAR(seen.r, c.expected.r, 3) << c.texture << " " << str(seen);
+        EXPECT_NEAR(seen.g, c.expected.g, 3) << c.texture << " " << str(seen);
+        EXPECT_NEAR(seen.b, c.expected.b, 3) << c.texture << " " << str(seen);
+    }
+    EXPECT_EQ(engine.log().count("Texture not found: \"no-such-texture\""), 1u);
+}
+
+TEST_F(GlRendererTest, ImagesShowTheirFilledPart) {
+    camera(engine, {0, 0, -5}, {0, 0, 0}, Color::black());
+    GameObject& ui = canvas();
+    GameObject& o = element(engine, "Gauge", ui, {0, 0, 1280, 720});
+    auto& image = o.addComponent<Image>();
+    struct Case {
+        Image::FillMethod method;
+        float amount;
+        std::vector<Vec2> filled, empty;  // fractions of the screen
+    };
+    const std::vector<Case> cases{
+        {Image::FillMethod::Horizontal, 0.5f, {{0.25f, 0.5f}}, {{0.75f, 0.5f}}},
+        {Image::FillMethod::Vertical, 0.5f, {{0.5f, 0.25f}}, {{0.5f, 0.75f}}},
+        {Image::FillMethod::Radial, 0.25f, {{0.75f, 0.75f}}, {{0.25f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}}},
+        {Image::FillMethod::Radial, 0.6f, {{0.75f, 0.75f}, {0.75f, 0.25f}, {0.4f, 0.1f}}, {{0.25f, 0.75f}}},
+    };
+    for (const Case& c : cases) {
+        image.setFillMethod(c.method);
+        image.setFillAmount(c.amount);
+        const TextureImage img = frame();
+        for (Vec2 f : c.filled)
+            EXPECT_EQ(brightness(at(img, int(f.x * kWidth), int(f.y * kHeight))), 255)
+                << int(c.method) << " " << c.amount << " at " << f.x << "," << f.y;
+        for (Vec2 f : c.empty)
+            EXPECT_EQ(brightness(at(img, int(f.x * kWidth), int(f.y * kHeight))), 0)
+                << int(c.method) << " " << c.amount << " at " << f.x << "," << f.y;
+    }
+}
+
+// Draws a white texture twice the size of its group; the group clips it.
+struct GuiPainter : Component {
+    void onGui(GuiEvent&) override {
+        Ui& ui = engine().ui();
+        ui.beginGroup({100, 50, 100, 100});
+        ui.drawTexture({-50, -50, 200, 200}, "white");
+        ui.endGroup();
+    }
+};
+
+TEST_F(GlRendererTest, ImmediateModeCommandsDrawOnTopInsideTheirGroup) {
+    camera(engine, {0, 0, -5}, {0, 0, 0}, Color::black());
+    engine.createObject("Gui").addComponent<GuiPainter>();
+    TextureImage window;
+    driver.setBeforeSwap([&] { window = ScreenCapture::readPixels(0, 0, kWidth, kHeight); });
+    ASSERT_TRUE(driver.step());
+    ASSERT_TRUE(driver.step());
+    ASSERT_FALSE(window.empty());
+    // Group (100, 50)-(200, 150) top-down is y 90..190 from the bottom.
+    EXPECT_EQ(brightness(at(window, 150, 140)), 255);
+    EXPECT_EQ(brightness(at(window, 101, 91)), 255);
+    EXPECT_EQ(brightness(at(window, 95, 140)), 0) << "left of the group";
+    EXPECT_EQ(brightness(at(window, 150, 195)), 0) << "above the group";
+    EXPECT_EQ(renderer->stats().guiCommands, 1);
+}
+
+TEST_F(GlRendererTest, MeshesUploadOncePerMeshAndFollowEdits) {
+    topCamera();
+    auto mesh = Mesh::box();
+    auto mat = material("Grey", Color(0.5f, 0.5f, 0.5f));
+    GameObject& a = meshObject(engine, "A", mesh, mat, {-1, 0, 0});
+    GameObject& b = meshObject(engine, "B", mesh, mat, {1, 0, 0});
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(renderer->meshCache().uploads(), 1u);
+    EXPECT_EQ(renderer->meshCache().size(), 1u);
+
+    mesh->positions[0] += Vec3(0, 0.2f, 0);
+    frame();
+    EXPECT_EQ(renderer->meshCache().uploads(), 2u) << "an edited mesh is uploaded again";
+
+    engine.destroy(a);
+    engine.destroy(b);
+    mesh.reset();
+    frame();
+    frame();
+    EXPECT_EQ(renderer->meshCache().size(), 0u) << "a mesh nobody holds is released";
+}
+
+TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
+    camera(engine, {0, 3, -6}, {0, 0.5f, 0}, Color(0.4f, 0.6f, 0.9f));
+    meshObject(engine, "Box", Mesh::box(), material("Red", Color(0.9f, 0.1f, 0.1f), "Unlit/Color"), {0, 0.5f, 0});
+    engine.frame(1.0 / 60);
+    const auto dir = std::filesystem::temp_directory_path() / ("overtake-shot-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string path = (dir / "shots" / "ScreenShot-1.png").string();
+
+    ASSERT_TRUE(engine.render().captureScreenshot(path, 2));
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(w, 2 * kWidth);
+    EXPECT_EQ(h, 2 * kHeight);
+    // Rows run top-down in the file: the sky is at the top, the box in the middle.
+    const unsigned char* sky = pixels + (std::size_t(5) * w + 5) * 3;
+    const unsigned char* box = pixels + (std::size_t(h / 2) * w + w / 2) * 3;
+    EXPECT_NEAR(sky[0], 102, 2);
+    EXPECT_NEAR(sky[2], 230, 2);
+    EXPECT_NEAR(box[0], 230, 2);
+    EXPECT_LT(box[1], 40);
+    stbi_image_free(pixels);
+    EXPECT_EQ(engine.app().screenWidth(), kWidth) << "the screen size is back after the capture";
+
+    EXPECT_FALSE(engine.render().captureScreenshot((dir / "shots").string(), 1)) << "a folder is not a file";
+    EXPECT_TRUE(engine.log().contains("Screen capture to"));
+    std::filesystem::remove_all(dir);
+}
+
+// The same shader sources on a desktop GL 3.3 core context (only the
+// version line differs), which is what machines without GL ES get.
+TEST(GlRendererCore, DrawsOnADesktopCoreContext) {
+    if (!glfwInit()) GTEST_SKIP() << "no display";
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "core", nullptr, nullptr);
+    if (!window) {
+        glfwTerminate();
+        GTEST_SKIP() << "no GL 3.3 core context";
+    }
+    glfwMakeContextCurrent(window);
+    {
+        Engine engine;
+        engine.app().setScreenSize(kWidth, kHeight);
+        GlRenderer renderer(engine);
+        std::string error;
+        ASSERT_TRUE(renderer.init(false, &error)) << error;
+        engine.render().setBackend(&renderer);
+        camera(engine, {0, 0, -5}, {0, 0, 0}, Color(0, 0, 1));
+        meshObject(engine, "Box", Mesh::box(), material("Green", Color(0, 1, 0), "Unlit/Color"), {0, 0, 0});
+        GameObject& label = engine.createObject("Label");
+        label.transform().setPosition({-1.5f, 1.2f, -1});
+        label.addComponent<TextMesh>().text = "core";
+        engine.frame(1.0 / 60);
+        const TextureImage img = renderer.renderToImage(kWidth, kHeight);
+        ASSERT_FALSE(img.empty());
+        const Rgb centre = at(img, kWidth / 2, kHeight / 2), corner = at(img, 2, 2);
+        EXPECT_EQ(centre.g, 255) << str(centre);
+        EXPECT_EQ(corner.b, 255) << str(corner);
+        EXPECT_FALSE(engine.log().contains("GL error"));
+        EXPECT_EQ(renderer.stats().textMeshes, 1);
+        engine.render().setBackend(nullptr);
+    }
+    glfwDestroyWindow(window);
+    glfwTerminate();
+}
+
+}  // namespace
