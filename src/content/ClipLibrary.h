@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace content {
+
+// The game's sounds, synthesized once per process from oscillators and noise
+// (22050 Hz mono, deterministic) and shared by every scene. Loops last 1 s and
+// wrap without a click; one-shots are a fraction of a second.
+struct ClipLibrary {
+    static constexpr int sampleRate = 22050;
+
+    // Engine loops.
+    eng::AudioClipPtr sedanEngine, muscleEngine, sportEngine;
+    // Skid loop and the background ambience loop.
+    eng::AudioClipPtr skid, ambience;
+    // One-shots.
+    eng::AudioClipPtr whoosh, horn1, horn2, coinHit, coinHit2, checkpoint, gearShift, trafficBump,
+        roadSideBump, crash, buttonClick, paintWheelsClick, slider, police, iceCreamTruck;
+
+    // Every clip above, loops first.
+    std::vector<eng::AudioClipPtr> all() const;
+
+    // Built on first use.
+    static const ClipLibrary& shared();
+};
+
+}  // namespace content

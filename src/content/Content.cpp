@@ -1,0 +1,44 @@
+#include "content/Content.h"
+
+#include <memory>
+
+#include "content/Catalogue.h"
+#include "content/ContentLibrary.h"
+#include "content/LevelBuilder.h"
+#include "content/LevelTheme.h"
+#include "content/PlaceholderScenes.h"
+#include "content/PlayerCars.h"
+#include "content/RunTemplates.h"
+#include "content/TrafficCars.h"
+#include "platform/core/Engine.h"
+
+namespace content {
+
+const std::vector<std::string>& levelNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& t : LevelThemes::all()) out.push_back(t.name);
+        return out;
+    }();
+    return names;
+}
+
+}  // namespace content
+
+void registerContent(eng::Engine& engine) {
+    using namespace content;
+    auto library = std::make_shared<ContentLibrary>();
+
+    const Catalogue catalogue = Catalogue::read(engine);
+    for (const auto& car : catalogue.cars) library->playerCarPaths.push_back(car.templatePath);
+    PlayerCars::registerTemplates(engine, library, catalogue);
+    TrafficCars::registerTemplates(engine, library);
+    RunTemplates::registerTemplates(engine, library);
+
+    engine.scenes().add("Splash", [](eng::Engine& e) { PlaceholderScenes::splash(e); });
+    engine.scenes().add("MainMenu", [](eng::Engine& e) { PlaceholderScenes::mainMenu(e); });
+    for (const auto& theme : LevelThemes::all()) {
+        const LevelTheme* t = &theme;  // the table lives for the whole program
+        engine.scenes().add(theme.name, [t, library](eng::Engine& e) { LevelBuilder::build(e, *t, library); });
+    }
+}

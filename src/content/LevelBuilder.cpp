@@ -1,0 +1,207 @@
+#include "content/LevelBuilder.h"
+
+#include <string>
+
+#include "content/ContentLibrary.h"
+#include "content/LevelTheme.h"
+#include "content/ObjectBuilder.h"
+#include "content/RunInterface.h"
+#include "content/RunTemplates.h"
+#include "content/SceneryBuilder.h"
+#include "content/TrafficCars.h"
+#include "data/MainManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderWorld.h"
+#include "run/AccelerationIndicator.h"
+#include "run/CarBoostHandler.h"
+#include "run/GamePlayController.h"
+#include "run/Visibility.h"
+#include "run/carCamera.h"
+#include "sound/AudioHandler.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundController.h"
+
+namespace content {
+
+namespace {
+
+using eng::Color;
+using eng::Vec3;
+
+// The order traffic templates come in: small cars most often, a heavy vehicle
+// every few cars.
+const std::vector<std::string>& trafficOrder() {
+    static const std::vector<std::string> order{"SmallCar",      "Pickup",   "DeliveryVan", "Police-Car",
+                                                "SmallCar",      "Bus",      "Ambulance",   "IceCreamtruck",
+                                                "SmallCar",      "DeliverySemi", "Pickup",  "SchoolBus",
+                                                "Armored",       "SmallCar", "TrailerAttach"};
+    return order;
+}
+
+eng::AudioSource& source(ObjectBuilder& parent, const std::string& name, const eng::AudioClipPtr& clip, bool loop,
+                         bool registerAsEffect) {
+    ObjectBuilder o = parent.child(name);
+    auto& s = o.add<eng::AudioSource>();
+    s.setClip(clip);
+    s.setLoop(loop);
+    s.setPlayOnAwake(loop);
+    if (registerAsEffect) o.add<AudioHandler>().AudioType = AudioHandler::AudioTypes::Sfx;
+    return s;
+}
+
+void sound(eng::Engine& engine, ContentLibrary& lib) {
+    const ClipLibrary& clips = lib.clips();
+    ObjectBuilder host(engine, "SoundController");
+    auto& sc = host.add<SoundController>();
+    sc.overtakePopUpPrefab = engine.resources().prefab(RunTemplates::overtakePopUpPath);
+    sc.Slider = clips.slider;
+    sc.buttonsClickSound = clips.buttonClick;
+    sc.paintWheelsClickSound = clips.paintWheelsClick;
+    sc.CarCrashSound = clips.crash;
+    sc.SkidMarkSound = clips.skid;
+    sc.OvertakeWooshSound = clips.whoosh;
+    sc.PoliceSound = clips.police;
+    sc.IceCreamTruckSound = clips.iceCreamTruck;
+    sc.TrafficCarBump = clips.trafficBump;
+    sc.RoadSideBump = clips.roadSideBump;
+    sc.AccidentCarHornSound = clips.horn1;
+    sc.AccidentCarHornSound2 = clips.horn2;
+    sc.checkpointSound = clips.checkpoint;
+    sc.coinHitSound = clips.coinHit;
+    sc.coinHitSound2 = clips.coinHit2;
+    sc.shiftGearSound = clips.gearShift;
+    sc.sedanEngineSound = clips.sedanEngine;
+    sc.muscleEngineSound = clips.muscleEngine;
+    sc.sportEngineSound = clips.sportEngine;
+    // The sedan's engine model until the garage names another car.
+    sc.rpmPitchDivisionFactor = 6000;
+    sc.rpmVolumeDivisionFactor = 10000;
+    sc.basePitch = 0.1f;
+    sc.baseVolume = 0.3f;
+
+    // The engine loop follows the revs alone, so it is not registered for the effects level.
+    eng::AudioSource& engineLoop = source(host, "EngineSound", clips.sedanEngine, true, false);
+    engineLoop.setVolume(0);
+    eng::AudioSource& skid = source(host, "SkidSound", clips.skid, true, true);
+    skid.setMute(true);
+    sc.boostAudioControl = &engineLoop;
+    sc.brakesAudioControl = &skid;
+    sc.overtakesWooshAudioControl = &source(host, "OvertakeSound", nullptr, false, true);
+    sc.genericAudioSource = &source(host, "EffectsSound", nullptr, false, true);
+
+    // Background ambience, played as music; it restarts 0.05 s into the scene.
+    ObjectBuilder bg = host.child("BgSounds");
+    auto& ambience = bg.add<eng::AudioSource>();
+    ambience.setClip(clips.ambience);
+    ambience.setLoop(true);
+    ambience.setVolume(0.5f);
+    bg.add<AudioHandler>().AudioType = AudioHandler::AudioTypes::Music;
+    bg.add<CarBoostHandler>();
+    sc.BgSoundsObj = &bg.object();
+}
+
+}  // namespace
+
+LevelBuilder::CameraRig LevelBuilder::cameraRig(const LevelTheme& theme) {
+    const float x = 0.75f * theme.xStart;
+    // 1: a far chase above the traffic; 2 (default): higher and steeper, the
+    // car in the lower third; 3: just ahead of the bonnet, at bumper height.
+    return {Vec3(x, 3.2f, -9.0f), Vec3(x, 4.0f, -7.2f), Vec3(x, 0.55f, 1.5f)};
+}
+
+void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library) {
+    ContentLibrary& lib = *library;
+    engine.render().settings() = theme.renderSettings();
+
+    // Settings first: the host loads the catalogue and settings as it is created.
+    ObjectBuilder settings(engine, "MainManager");
+    MainManager::addTo(settings.object());
+    ObjectBuilder(engine, "AudioManager").add<AudioManager>();
+    sound(engine, lib);
+    ObjectBuilder(engine, "AccelerationIndicator").add<AccelerationIndicator>();
+
+    ObjectBuilder sun(engine, "Directional Light");
+    sun.euler(theme.sunEuler);
+    auto& light = sun.add<eng::Light>();
+    light.type = eng::LightType::Directional;
+    light.color = theme.sunColor;
+    light.intensity = theme.sunIntensity;
+
+    // ---------------------------------------------------------- camera
+    const CameraRig rig = cameraRig(theme);
+    ObjectBuilder cameraObject(engine, "Main Camera");
+    cameraObject.tag("MainCamera").at(rig.offset2 + Vec3(0.25f * theme.xStart, 0, 0)).euler(19, 0, 0);
+    auto& camera = cameraObject.add<eng::Camera>();
+    camera.fieldOfView = 31;
+    camera.nearClip = 0.2f;
+    camera.farClip = 500;
+    camera.clearFlags = eng::CameraClearFlags::SolidColor;
+    camera.clearColor = theme.sky;
+    auto& chase = cameraObject.add<carCamera>();
+    chase.thisTransform = &cameraObject.object();
+    chase.offset1 = chase.offsetLimit1 = rig.offset1;
+    chase.offset2 = chase.offsetLimit2 = rig.offset2;
+    chase.offset3 = chase.offsetLimit3 = rig.offset3;
+    chase.offset = rig.offset1;
+    chase.offsetLimit = rig.offset1;
+    const RunInterface::HeadUp hud = RunInterface::buildHeadUp(cameraObject, lib);
+
+    // ---------------------------------------------------------- the endless road
+    ObjectBuilder road(engine, "Road");
+    auto& recycler = road.add<Visibility>();
+    recycler.target = &cameraObject.object();
+    recycler.TerrainSize = SceneryBuilder::tileLength;
+    recycler.TerrainTiles = static_cast<float>(SceneryBuilder::tileCount);
+    recycler.CameraMultiplier = 1;
+    SceneryBuilder scenery(theme, lib);
+    for (int i = 0; i < SceneryBuilder::tileCount; ++i) {
+        // Tiles run from one tile behind the start line.
+        ObjectBuilder tile = road.child("RoadTile_" + std::to_string(i))
+                                 .at(0, 0, SceneryBuilder::tileLength * static_cast<float>(i - 1));
+        ObjectBuilder content = tile.child("Content");
+        scenery.fillTile(content, i);
+        recycler.LevelF.emplace_back(&tile.object());
+    }
+
+    // ---------------------------------------------------------- interface
+    ObjectBuilder endMenu(engine, "GameEndMenu");
+    endMenu.active(false);
+    RunInterface::buildPanels(engine);
+
+    // ---------------------------------------------------------- the run
+    ObjectBuilder placeholder(engine, "PlayerCar");
+    placeholder.at(theme.xStart, 0, 0);
+
+    ObjectBuilder controller(engine, "GameController");
+    auto& run = controller.add<GamePlayController>();
+    run.Lanes = theme.lanes();
+    for (const auto& type : trafficOrder()) run.trafficCars.push_back(engine.resources().prefab(TrafficCars::path(type)));
+    for (const auto& path : lib.playerCarPaths) run.playerCars.push_back(engine.resources().prefab(path));
+    run.playerObj = &placeholder.object();
+    run.gameEndMenu = &endMenu.object();
+    run.TrafficLimit = theme.trafficLimit;
+    run.SpawnsPerSecond = theme.spawnsPerSecond;
+    run.trafficCarY = 0;
+    run.trafficStartingPoint = 50;
+    run.camScript = &chase;
+    run.distanceText = hud.distanceText;
+    run.distanceTextOut = hud.distanceTextOut;
+    run.speedText = hud.speedText;
+    run.speedTextOut = hud.speedTextOut;
+    run.gameOverTxt = hud.gameOverTxt;
+    run.scoreText = hud.scoreText;
+    run.scoreTextOut = hud.scoreTextOut;
+    run.overtakesText = hud.overtakesText;
+    run.highSpeedText = hud.highSpeedText;
+    run.highSpeedTextOut = hud.highSpeedTextOut;
+    run.textKmh = hud.textKmh;
+    run.textM = hud.textM;
+    run.HighSpeedUi = hud.HighSpeedUi;
+    run.OvertakesUi = hud.OvertakesUi;
+    run.inGameUI = hud.inGameUI;
+}
+
+}  // namespace content

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/RenderSettings.h"
+
+namespace content {
+
+// What a level's scenery is made of.
+enum class Scenery { Countryside, City, NightCity, Metropolis, Desert, Dunes, Egypt, Japan, Snow };
+
+// One driving level: its road (the run's lateral bounds for the level, and
+// four lanes evenly inside them), its look and its traffic settings.
+struct LevelTheme {
+    std::string name;
+    float xLimitLeft = 0, xLimitRight = 0, xStart = 0;
+    Scenery scenery = Scenery::Countryside;
+
+    // Look.
+    eng::Color sky, ambient, sunColor;
+    float sunIntensity = 1;
+    eng::Vec3 sunEuler{50, -30, 0};
+    eng::Color fogColor;
+    float fogStart = 100, fogEnd = 400;
+    eng::Color ground, asphalt, marking, shoulder;
+
+    // Traffic.
+    float trafficLimit = 10;
+    int spawnsPerSecond = 1;
+
+    float roadCenter() const { return (xLimitLeft + xLimitRight) * 0.5f; }
+    float roadWidth() const { return xLimitRight - xLimitLeft; }
+    // Centres of the four lanes, left to right.
+    std::vector<float> lanes() const;
+    // The render settings the level sets when it is built.
+    eng::RenderSettings renderSettings() const;
+};
+
+// The nine levels in build-list order.
+class LevelThemes {
+public:
+    static const std::vector<LevelTheme>& all();
+    // nullptr for a name that is not a level.
+    static const LevelTheme* find(const std::string& name);
+};
+
+}  // namespace content

@@ -1,0 +1,88 @@
+#include "ContentFixture.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+
+// A highway run past its start (the panel starts the run at 3 s).
+class ContentRunPanel : public ContentTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine.loadSceneNow("highway"));
+        frames(200);
+        ui = engine.findObjectOfType<UiGamePlay>();
+        ASSERT_NE(ui, nullptr);
+    }
+    UiGamePlay* ui = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ContentRunPanel, PauseAndResumeSwitchThePausePanel) {
+    ASSERT_TRUE(engine.ui().tap("Btn_Pause"));
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    EXPECT_TRUE(ui->Ui.Panels.Pause->activeSelf());
+    frames(1);
+    ASSERT_TRUE(engine.ui().tap("Btn_Resume"));
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_FALSE(ui->Ui.Panels.Pause->activeSelf());
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(ContentRunPanel, MainMenuFromPauseLeavesTheRun) {
+    ASSERT_TRUE(engine.ui().tap("Btn_Pause"));
+    frames(1);
+    ASSERT_TRUE(engine.ui().tap("Btn_MainMenu"));
+    frames(1);
+    EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+}
+
+TEST_F(ContentRunPanel, AcceleratorPedalDrivesTheCar) {
+    // Tilt steering is the first-run scheme: its panel and pedals are showing.
+    EXPECT_TRUE(ui->Ui.Panels.ControlsAcclerometer->activeInHierarchy());
+    const float before = CarController::actualSpeed;
+    ASSERT_TRUE(engine.ui().press("Pedal_Accelerator"));
+    frames(60);
+    EXPECT_TRUE(AccelerationIndicator::isAccelerating);
+    EXPECT_GT(CarController::actualSpeed, before);
+    ASSERT_TRUE(engine.ui().release("Pedal_Accelerator"));
+    frames(1);
+    EXPECT_FALSE(AccelerationIndicator::isAccelerating);
+    EXPECT_EQ(errors(), "");
+}
+
+// Each scheme button shows its own controls; the steering buttons feed the axis.
+TEST_F(ContentRunPanel, SchemeChoiceAndSteeringButtons) {
+    ASSERT_TRUE(engine.ui().tap("Btn_ShowControls"));
+    ASSERT_TRUE(engine.ui().tap("Btn_Buttons"));
+    frames(1);
+    EXPECT_TRUE(ui->Ui.Panels.ControlsButtons->activeInHierarchy());
+    EXPECT_FALSE(ui->Ui.Panels.ControlsAcclerometer->activeSelf());
+
+    ASSERT_TRUE(engine.ui().press("Steer_Right"));
+    EXPECT_EQ(engine.input().getAxisRaw("Horizontal"), 1.0f);
+    ASSERT_TRUE(engine.ui().release("Steer_Right"));
+    EXPECT_EQ(engine.input().getAxisRaw("Horizontal"), 0.0f);
+    ASSERT_TRUE(engine.ui().press("Steer_Left"));
+    EXPECT_EQ(engine.input().getAxisRaw("Horizontal"), -1.0f);
+    ASSERT_TRUE(engine.ui().release("Steer_Left"));
+
+    ASSERT_TRUE(engine.ui().tap("Btn_SteeringWheel"));
+    frames(1);
+    EXPECT_TRUE(ui->Ui.Panels.ControlsSteering->activeInHierarchy());
+    EXPECT_FALSE(ui->Ui.Panels.ControlsButtons->activeSelf());
+    // Turning the wheel steers; letting go centres it.
+    eng::GameObject* wheel = engine.find("SteeringWheel");
+    ASSERT_NE(wheel, nullptr);
+    auto* slider = wheel->getComponent<eng::Slider>();
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(-0.5f);
+    EXPECT_EQ(engine.input().getAxisRaw("Horizontal"), -0.5f);
+    ASSERT_TRUE(engine.ui().press("SteeringWheel"));
+    ASSERT_TRUE(engine.ui().release("SteeringWheel"));
+    EXPECT_EQ(slider->value(), 0.0f);
+    EXPECT_EQ(engine.input().getAxisRaw("Horizontal"), 0.0f);
+    EXPECT_EQ(errors(), "");
+}
