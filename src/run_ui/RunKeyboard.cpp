@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
+#include "run/CarController.h"
 #include "run_ui/UiGamePlay.h"
 
 UiGamePlay* RunKeyboard::target() {
@@ -28,6 +29,14 @@ void RunKeyboard::onUpdate() {
         brake_ = brake;
         if (ui) ui->UiBrakes(brake);
     }
+
+    // On a desktop the tilt scheme cannot steer: the first steering key
+    // switches to the on-screen buttons scheme, as picking it on the panel would.
+    const bool steerKey = input.getKeyDown(eng::Key::Left) || input.getKeyDown(eng::Key::Right) ||
+                          input.getKeyDown(eng::Key::A) || input.getKeyDown(eng::Key::D);
+    if (steerKey && ui && !input.isMobile())
+        if (CarController* car = ui->carControllerScript(); car && car->ControlType == ControlTypes::Accelerometer)
+            ui->UiChangeControls(ControlTypes::Buttons);
 
     // Pause as a press on the pause button would, only while it is showing.
     if (input.getKeyDown(eng::Key::Escape) || input.getKeyDown(eng::Key::P))

@@ -128,10 +128,12 @@ public:
 
     static void ResetStatics();
 
+    // Makes `controlsType` the in-run steering scheme (also used by the desktop keyboard).
+    void UiChangeControls(ControlTypes controlsType);
+
 private:
     eng::Ref<CarController> _carControllerScript;
 
-    void UiChangeControls(ControlTypes controlsType);
     void ShowControlSelectionPnl();
     ControlTypes SaveControlState(ControlTypes ct);
 

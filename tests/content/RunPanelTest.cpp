@@ -86,3 +86,19 @@ TEST_F(ContentRunPanel, SchemeChoiceAndSteeringButtons) {
     EXPECT_EQ(engine.input().getAxisRaw("Horizontal"), 0.0f);
     EXPECT_EQ(errors(), "");
 }
+
+// On a desktop the tilt scheme cannot steer: the first arrow key switches to buttons and steers.
+TEST_F(ContentRunPanel, DesktopArrowKeySwitchesTiltToButtonsAndSteers) {
+    CarController* car = ui->carControllerScript();
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->ControlType, ControlTypes::Accelerometer);
+    const float x0 = car->transform().position().x;
+    engine.input().queueKey(eng::Key::Left, true);
+    frames(30);
+    EXPECT_EQ(car->ControlType, ControlTypes::Buttons);
+    EXPECT_EQ(engine.prefs().getInt("playerControl", -1), 1);
+    EXPECT_LT(car->transform().position().x, x0) << "steered left";
+    engine.input().queueKey(eng::Key::Left, false);
+    frames(1);
+    EXPECT_EQ(errors(), "");
+}
