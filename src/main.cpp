@@ -1,9 +1,7 @@
-#include <cstdio>
-#include <cstring>
-#include "platform/core/Engine.h"
+// Command line, driver choice and the first scene: see shell/CommandLineApp.
+#include "content/Content.h"
+#include "shell/CommandLineApp.h"
+
 int main(int argc, char** argv) {
-    (void)argc; (void)argv;
-    eng::Engine engine;
-    std::printf("overtake\n");
-    return 0;
+    return CommandLineApp::main(argc, argv, [](eng::Engine& engine) { registerContent(engine); });
 }

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The program's command line. Parsing checks the form of each value; whether
+// a level or a car exists is checked once the content is known.
+class CommandLineOptions {
+public:
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    // Scene to start in; empty: build index 0 (window) or an error (headless).
+    std::string level;
+    // Catalogue index of the car to drive; empty: the saved selection.
+    std::optional<int> car;
+    std::uint32_t seed = 1;
+    // Game seconds after which a headless run ends.
+    double seconds = 600;
+    bool secondsGiven = false;
+    // "autopilot", a script path, or empty (no input at all).
+    std::string drive;
+    // Game seconds the autopilot dodges traffic before it lets the run end in a crash.
+    double autopilotSeconds = 90;
+    bool autopilotSecondsGiven = false;
+    std::string trace;
+    std::string log;
+    // Folder of the preference file; empty: the user's data folder.
+    std::string dataDir;
+    bool noTraffic = false;
+
+    // Exit status for a bad command line (and for bad inputs found later).
+    static constexpr int UsageError = 2;
+
+    // Reads the arguments after the program name. False with a message naming
+    // the option when an option is unknown, lacks its value or has a bad one.
+    static bool parse(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error);
+    // The --help text.
+    static std::string usage();
+};

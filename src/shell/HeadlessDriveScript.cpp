@@ -1,0 +1,178 @@
+#include "shell/HeadlessDriveScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+const char* const actionFields[] = {"hold", "release", "axis", "tilt", "key", "tap"};
+
+bool isBlankOrComment(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    return first == std::string::npos || line[first] == '#';
+}
+
+bool finiteNumber(const json& v, double& out) {
+    if (!v.is_number()) return false;
+    out = v.get<double>();
+    return std::isfinite(out);
+}
+
+}  // namespace
+
+bool HeadlessDriveScript::parseLine(const std::string& line, Action& action, bool& isAction, std::string& error) {
+    isAction = false;
+    if (isBlankOrComment(line)) return true;
+    json j;
+    try {
+        j = json::parse(line);
+    } catch (const json::parse_error& e) {
+        error = std::string("not valid JSON (") + e.what() + ")";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "expected a JSON object such as {\"t\":0,\"hold\":\"accelerate\"}";
+        return false;
+    }
+
+    Action a;
+    auto t = j.find("t");
+    if (t == j.end()) {
+        error = "missing \"t\" (seconds since the level started)";
+        return false;
+    }
+    if (!finiteNumber(*t, a.t) || a.t < 0) {
+        error = "\"t\" must be a number of seconds, 0 or more";
+        return false;
+    }
+
+    std::string kind;
+    for (const char* f : actionFields) {
+        if (!j.contains(f)) continue;
+        if (!kind.empty()) {
+            error = "one action per line: both \"" + kind + "\" and \"" + f + "\"";
+            return false;
+        }
+        kind = f;
+    }
+    if (kind.empty()) {
+        error = "no action: expected one of \"hold\", \"release\", \"axis\", \"tilt\", \"key\", \"tap\"";
+        return false;
+    }
+
+    std::set<std::string> allowed{"t", kind};
+    const json& v = j[kind];
+    if (kind == "hold" || kind == "release") {
+        a.kind = kind == "hold" ? Kind::Hold : Kind::Release;
+        const std::string pedal = v.is_string() ? v.get<std::string>() : "";
+        if (pedal == "accelerate") {
+            a.pedal = Pedal::Accelerate;
+        } else if (pedal == "brake") {
+            a.pedal = Pedal::Brake;
+        } else {
+            error = "\"" + kind + "\" must be \"accelerate\" or \"brake\"";
+            return false;
+        }
+    } else if (kind == "axis") {
+        a.kind = Kind::Axis;
+        if (!v.is_string() || v.get<std::string>().empty()) {
+            error = "\"axis\" must name an axis, e.g. \"Horizontal\"";
+            return false;
+        }
+        a.name = v.get<std::string>();
+        allowed.insert("value");
+        auto value = j.find("value");
+        double d = 0;
+        if (value == j.end() || !finiteNumber(*value, d) || d < -1 || d > 1) {
+            error = "\"axis\" needs \"value\", a number from -1 to 1";
+            return false;
+        }
+        a.value = static_cast<float>(d);
+    } else if (kind == "tilt") {
+        a.kind = Kind::Tilt;
+        double d = 0;
+        if (!finiteNumber(v, d)) {
+            error = "\"tilt\" must be a number (accelerometer x in g)";
+            return false;
+        }
+        a.value = static_cast<float>(d);
+    } else if (kind == "key") {
+        a.kind = Kind::Key;
+        if (!v.is_string() || (a.key = eng::keyFromName(v.get<std::string>())) == eng::Key::Unknown) {
+            error = "\"key\" must name a key, e.g. \"Space\", \"Left\", \"A\"";
+            return false;
+        }
+        allowed.insert("down");
+        auto down = j.find("down");
+        if (down == j.end() || !down->is_boolean()) {
+            error = "\"key\" needs \"down\": true or false";
+            return false;
+        }
+        a.down = down->get<bool>();
+    } else {
+        a.kind = Kind::Tap;
+        if (!v.is_string() || v.get<std::string>().empty()) {
+            error = "\"tap\" must name an interface object, e.g. \"Btn_Pause\"";
+            return false;
+        }
+        a.name = v.get<std::string>();
+    }
+
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!allowed.count(it.key())) {
+            error = "unknown field \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    action = a;
+    isAction = true;
+    return true;
+}
+
+bool HeadlessDriveScript::parse(std::istream& in, const std::string& source, HeadlessDriveScript& out,
+                                std::string& error) {
+    out = HeadlessDriveScript{};
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        Action a;
+        bool isAction = false;
+        std::string what;
+        if (!parseLine(line, a, isAction, what)) {
+            error = source + ":" + std::to_string(number) + ": " + what;
+            return false;
+        }
+        if (!isAction) continue;
+        a.line = number;
+        out.actions_.push_back(a);
+    }
+    if (in.bad()) {
+        error = source + ": could not be read";
+        return false;
+    }
+    std::stable_sort(out.actions_.begin(), out.actions_.end(),
+                     [](const Action& x, const Action& y) { return x.t < y.t; });
+    return true;
+}
+
+bool HeadlessDriveScript::parseFile(const std::string& path, HeadlessDriveScript& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open the drive script";
+        return false;
+    }
+    return parse(in, path, out, error);
+}
+
+std::vector<HeadlessDriveScript::Action> HeadlessDriveScript::takeDue(double seconds) {
+    std::vector<Action> due;
+    while (next_ < actions_.size() && actions_[next_].t <= seconds) due.push_back(actions_[next_++]);
+    return due;
+}

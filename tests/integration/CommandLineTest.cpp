@@ -1,0 +1,71 @@
+// Reading the program's command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/CommandLineOptions.h"
+
+TEST(CommandLine, ReadsEveryOptionInBothForms) {
+    CommandLineOptions o;
+    std::string error;
+    ASSERT_TRUE(CommandLineOptions::parse({"--headless", "--level", "highway", "--car=3", "--seed", "4294967295",
+                                           "--seconds", "12.5", "--drive", "autopilot", "--autopilot-seconds=20",
+                                           "--trace", "t.jsonl", "--log=l.txt", "--data-dir", "/tmp/d",
+                                           "--no-traffic"},
+                                          o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.level, "highway");
+    EXPECT_EQ(o.car, 3);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(o.seconds, 12.5);
+    EXPECT_EQ(o.drive, "autopilot");
+    EXPECT_DOUBLE_EQ(o.autopilotSeconds, 20);
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.log, "l.txt");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_TRUE(o.noTraffic);
+
+    ASSERT_TRUE(CommandLineOptions::parse({}, o, error));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_FALSE(o.car);
+    ASSERT_TRUE(CommandLineOptions::parse({"--level", "City"}, o, error));
+    ASSERT_TRUE(CommandLineOptions::parse({"-h"}, o, error));
+    EXPECT_TRUE(o.help);
+    ASSERT_TRUE(CommandLineOptions::parse({"--version"}, o, error));
+    EXPECT_TRUE(o.version);
+}
+
+TEST(CommandLine, BadArgumentsNameTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{"--fast"}, "unknown option --fast (see --help)"},
+        {{"highway"}, "unexpected argument 'highway' (see --help)"},
+        {{"--level"}, "option --level needs a value"},
+        {{"--headless"}, "option --headless needs --level NAME"},
+        {{"--headless", "--level", "highway", "--car", "-1"}, "option --car: '-1' is not a car number (0, 1, 2 ...)"},
+        {{"--headless", "--level", "highway", "--car", "two"}, "option --car: 'two' is not a car number (0, 1, 2 ...)"},
+        {{"--headless", "--level", "highway", "--seed", "4294967296"},
+         "option --seed: '4294967296' is not a seed from 0 to 4294967295"},
+        {{"--headless", "--level", "highway", "--seconds", "0"}, "option --seconds: '0' is not a number of seconds above 0"},
+        {{"--headless", "--level", "highway", "--seconds", "nan"},
+         "option --seconds: 'nan' is not a number of seconds above 0"},
+        {{"--headless", "--level", "highway", "--no-traffic=yes"}, "option --no-traffic takes no value"},
+        {{"--headless", "--level", "highway", "--autopilot-seconds", "5"},
+         "option --autopilot-seconds needs --drive autopilot"},
+        {{"--level", "highway", "--drive", "autopilot"}, "option --drive needs --headless"},
+        {{"--trace", "t.jsonl"}, "option --trace needs --headless"},
+        {{"--level", "highway", "--no-traffic"}, "option --no-traffic needs --headless"},
+    };
+    for (const Case& c : cases) {
+        CommandLineOptions o;
+        std::string error;
+        EXPECT_FALSE(CommandLineOptions::parse(c.args, o, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
