@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "shell/CommandLineOptions.h"
+#include "shell/HeadlessRecorder.h"
 #include "shell/HeadlessRun.h"
 
 #ifndef OVERTAKE_VERSION
@@ -132,6 +133,24 @@ int CommandLineApp::run(const std::vector<std::string>& args, const ContentRegis
     if (!engine.loadSceneNow(index)) return fail("the first scene could not be loaded", 1);
     if (options.car)
         if (SO_PlayerVehicles* catalogue = SO_PlayerVehicles::Instance()) catalogue->CurVehicleId = *options.car;
-    window.run();
+    // The same per-step trace as a headless run, sampled in every level the window shows.
+    std::FILE* trace = nullptr;
+    if (!options.trace.empty()) {
+        trace = std::fopen(options.trace.c_str(), "w");
+        if (!trace) return fail(options.trace + ": cannot write the trace file", UsageError);
+    }
+    eng::Ref<eng::GameObject> recorder;
+    int tracedLevel = -1;
+    while (window.step()) {
+        if (!trace) continue;
+        const int active = engine.scenes().activeIndex();
+        if (active >= 2 && (active != tracedLevel || !recorder)) {
+            // Made after the level's first frame, so it samples after the car and the controller.
+            recorder = &engine.createObject("HeadlessRecorder");
+            recorder->addComponent<HeadlessRecorder>(trace);
+            tracedLevel = active;
+        }
+    }
+    if (trace) std::fclose(trace);
     return 0;
 }

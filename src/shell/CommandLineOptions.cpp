@@ -47,7 +47,7 @@ std::string CommandLineOptions::usage() {
            "  --seconds S            end a headless run after S game seconds (default 600)\n"
            "  --drive FILE|autopilot input script (JSON Lines) or the built-in driver\n"
            "  --autopilot-seconds S  seconds the autopilot dodges before it lets the car crash (default 90)\n"
-           "  --trace FILE           write the run's state per fixed step (JSON Lines)\n"
+           "  --trace FILE           write the run's state per fixed step (JSON Lines; window too)\n"
            "  --log FILE             write every engine log line to FILE\n"
            "  --data-dir DIR         folder of prefs.sqlite (default $XDG_DATA_HOME/overtake\n"
            "                         or ~/.local/share/overtake)\n"
@@ -158,7 +158,6 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
     if (!out.headless) {
         const char* headlessOnly = nullptr;
         if (!out.drive.empty()) headlessOnly = "--drive";
-        else if (!out.trace.empty()) headlessOnly = "--trace";
         else if (out.secondsGiven) headlessOnly = "--seconds";
         else if (out.noTraffic) headlessOnly = "--no-traffic";
         else if (out.autopilotSecondsGiven) headlessOnly = "--autopilot-seconds";

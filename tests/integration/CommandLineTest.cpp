@@ -59,7 +59,6 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
         {{"--headless", "--level", "highway", "--autopilot-seconds", "5"},
          "option --autopilot-seconds needs --drive autopilot"},
         {{"--level", "highway", "--drive", "autopilot"}, "option --drive needs --headless"},
-        {{"--trace", "t.jsonl"}, "option --trace needs --headless"},
         {{"--level", "highway", "--no-traffic"}, "option --no-traffic needs --headless"},
     };
     for (const Case& c : cases) {
