@@ -33,9 +33,8 @@ void Audio::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0
 
 void Audio::update() {
     std::vector<AudioSource*> sources;
-    engine_.forEachComponent([&](Component& c) {
-        if (auto* s = dynamic_cast<AudioSource*>(&c)) sources.push_back(s);
-    });
+    for (Component* c : engine_.componentsOfType<AudioSource>())
+        if (c->isActiveAndEnabled()) sources.push_back(static_cast<AudioSource*>(c));
     voices_.clear();
     for (AudioSource* s : sources) s->collectVoices(voices_, masterVolume_, paused_);
     device_->submit(voices_);

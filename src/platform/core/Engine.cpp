@@ -135,7 +135,9 @@ void Engine::registerComponent(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
     c.registryIndex_ = registry_.size();
     registry_.push_back(&c);
+    ++registryVersion_;
     pendingStart_.emplace_back(&c);
+    startsDirty_ = true;
     if (buildDepth_ > 0) builtComponents_.emplace_back(&c);
 }
 
@@ -150,6 +152,7 @@ void Engine::componentActivated(Component& c) {
         c.onCreate();
     }
     if (c.alive() && !c.destroyed_ && c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
+        startsDirty_ = true;
         c.enabledCalled_ = true;
         c.onEnable();
     }
@@ -187,6 +190,7 @@ void Engine::killComponent(Component& c) {
     timersCancel(c, nullptr);
     routinesStop(c, std::nullopt);
     if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
+    ++registryVersion_;
     c.methods_.clear();
     c.endLife();
 }
@@ -516,6 +520,9 @@ void Engine::sweepRoutines() {
 // ---------------------------------------------------------------- the loop
 
 void Engine::runStarts() {
+    // Nothing became startable since the last pass.
+    if (!startsDirty_) return;
+    startsDirty_ = false;
     std::vector<Ref<Component>> waiting;
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Ref<Component> r = pendingStart_[i];

@@ -4,6 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -100,18 +103,36 @@ public:
     int countWithTag(const std::string& tag);
     template <class T>
     T* findObjectOfType() {
-        for (Component* c : registry_)
-            if (lookupVisible(c))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : componentsOfType<T>())
+            if (lookupVisible(c)) return castTo<T>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType() {
         std::vector<T*> out;
-        for (Component* c : registry_)
-            if (lookupVisible(c))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : componentsOfType<T>())
+            if (lookupVisible(c)) out.push_back(castTo<T>(c));
         return out;
+    }
+    template <class T>
+    static T* castTo(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    // Every live component of type T, active or not, in creation order. The
+    // list is cached per type and rebuilt after components are added or destroyed.
+    template <class T>
+    const std::vector<Component*>& componentsOfType() {
+        TypeCache& cache = typeCache_[std::type_index(typeid(T))];
+        if (cache.version != registryVersion_) {
+            cache.items.clear();
+            for (Component* c : registry_)
+                if (c && dynamic_cast<T*>(c)) cache.items.push_back(c);
+            cache.version = registryVersion_;
+        }
+        return cache.items;
     }
     // Every root of every loaded scene (active scene first, then holders).
     std::vector<GameObject*> roots();
@@ -211,6 +232,7 @@ private:
     std::vector<Component*> registry_;
     std::uint64_t nextCreationIndex_ = 1;
     std::vector<Ref<Component>> pendingStart_;
+    bool startsDirty_ = false;  // something may have become startable
     int buildDepth_ = 0;
     std::vector<Ref<Component>> builtComponents_;
     std::vector<Timer> timers_;
@@ -218,6 +240,12 @@ private:
     RoutineId nextRoutineId_ = 1;
     std::vector<PendingDestroy> destroys_;
     bool deadPending_ = false;
+    struct TypeCache {
+        std::uint64_t version = 0;
+        std::vector<Component*> items;
+    };
+    std::unordered_map<std::type_index, TypeCache> typeCache_;
+    std::uint64_t registryVersion_ = 1;
     int iterating_ = 0;
     Engine* previousCurrent_ = nullptr;
 };

@@ -358,10 +358,11 @@ void Ui::guiPass() {
 void Ui::deliver(GuiEvent& event) {
     inGui_ = true;
     guiType_ = event.type;
+    resetGroups();
     engine_.forEachComponent([&](Component& c) {
         // A used pointer event stops; the repaint reaches everyone.
         if (event.used && event.isMouse()) return;
-        resetGroups();
+        if (groups_.size() != 1) resetGroups();
         c.onGui(event);
         if (groups_.size() > 1)
             engine_.log().error("\"" + c.gameObject().name() + "\" left " + std::to_string(groups_.size() - 1) +
