@@ -29,86 +29,86 @@ using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
 
-std::vector<CarSpec> specs() {
-    std::vector<CarSpec> out;
+std::vector<CarDesign> designs() {
+    std::vector<CarDesign> out;
     auto add = [&](const std::string& name, auto&& tune) {
-        CarSpec s;
+        CarDesign s;
         s.name = name;
         tune(s);
         out.push_back(s);
     };
-    add("Classic", [](CarSpec& s) {
+    add("Classic", [](CarDesign& s) {
         s.length = 2.5f; s.bodyTop = 0.46f; s.nose = 0.35f;
         s.cabinLength = 1.25f; s.cabinHeight = 0.33f; s.windscreenSlope = 0.2f; s.rearSlope = 0.2f;
         s.turnSpeed = 13.5f; s.paint = Color(1.0f, 0.5f, 0.0f);
     });
-    add("Mitsu", [](CarSpec& s) {
+    add("Mitsu", [](CarDesign& s) {
         s.length = 2.45f; s.width = 1.04f; s.bodyTop = 0.44f;
         s.cabinLength = 1.15f; s.spoiler = true; s.turnSpeed = 14.0f; s.paint = Color(0.95f, 0.95f, 0.95f);
     });
-    add("Mustang", [](CarSpec& s) {
+    add("Mustang", [](CarDesign& s) {
         s.length = 2.6f; s.width = 1.1f; s.bodyTop = 0.47f; s.nose = 0.6f;
         s.cabinLength = 1.05f; s.cabinHeight = 0.28f; s.cabinZ = -0.25f; s.windscreenSlope = 0.35f; s.rearSlope = 0.4f;
         s.wheelRadius = 0.21f; s.wheelbase = 1.6f; s.track = 0.92f; s.turnSpeed = 14.0f; s.paint = Color(0.1f, 0.25f, 0.8f);
         s.maxBrakesRotation = 3.0f; s.maxAccelerationRotation = 2.6f;
     });
-    add("Truck", [](CarSpec& s) {
+    add("Truck", [](CarDesign& s) {
         s.length = 2.75f; s.width = 1.12f; s.clearance = 0.18f; s.bodyTop = 0.58f; s.nose = 0.3f;
         s.cabinLength = 0.9f; s.cabinHeight = 0.38f; s.cabinZ = 0.3f; s.windscreenSlope = 0.2f; s.rearSlope = 0.05f;
         s.wheelRadius = 0.25f; s.wheelWidth = 0.16f; s.wheelbase = 1.75f; s.track = 0.94f;
         s.pickupBed = true; s.frontSkidPair = true; s.turnSpeed = 13.0f; s.paint = Color(0.15f, 0.45f, 0.2f);
         s.maxBrakesRotation = 3.2f; s.maxAccelerationRotation = 2.4f; s.rotationFactorZ = 0.8f; s.rotationFactorY = 0.8f;
     });
-    add("BMW", [](CarSpec& s) {
+    add("BMW", [](CarDesign& s) {
         s.length = 2.55f; s.width = 1.07f; s.cabinLength = 1.2f; s.windscreenSlope = 0.35f; s.rearSlope = 0.3f;
         s.turnSpeed = 14.5f; s.paint = Color(0.1f, 0.1f, 0.12f);
     });
-    add("Coupe", [](CarSpec& s) {
+    add("Coupe", [](CarDesign& s) {
         s.length = 2.45f; s.width = 1.06f; s.bodyTop = 0.42f; s.cabinLength = 1.0f; s.cabinHeight = 0.27f;
         s.cabinZ = -0.15f; s.windscreenSlope = 0.4f; s.rearSlope = 0.45f; s.turnSpeed = 14.5f;
         s.paint = Color(0.85f, 0.75f, 0.1f);
     });
-    add("Rally", [](CarSpec& s) {
+    add("Rally", [](CarDesign& s) {
         s.length = 2.3f; s.width = 1.06f; s.clearance = 0.14f; s.bodyTop = 0.48f; s.nose = 0.4f;
         s.cabinLength = 1.15f; s.cabinHeight = 0.33f; s.cabinZ = -0.2f; s.windscreenSlope = 0.35f; s.rearSlope = 0.1f;
         s.wheelRadius = 0.21f; s.wheelbase = 1.45f; s.spoiler = true; s.frontSkidPair = true; s.turnSpeed = 15.0f;
         s.paint = Color(0.1f, 0.35f, 0.75f);
     });
-    add("Roadster", [](CarSpec& s) {
+    add("Roadster", [](CarDesign& s) {
         s.length = 2.35f; s.width = 1.04f; s.bodyTop = 0.4f; s.nose = 0.55f;
         s.cabinLength = 0.5f; s.cabinHeight = 0.14f; s.cabinZ = 0.05f; s.windscreenSlope = 0.15f; s.rearSlope = 0.05f;
         s.turnSpeed = 15.0f; s.paint = Color(0.75f, 0.05f, 0.1f);
         s.rotationFactorZ = 0.5f; s.rotationFactorY = 0.8f;
     });
-    add("Cruiser", [](CarSpec& s) {
+    add("Cruiser", [](CarDesign& s) {
         s.length = 2.8f; s.width = 1.1f; s.bodyTop = 0.48f; s.cabinLength = 1.35f; s.cabinHeight = 0.32f;
         s.wheelbase = 1.7f; s.track = 0.92f; s.turnSpeed = 14.0f; s.paint = Color(0.35f, 0.35f, 0.4f);
         s.rotationFactorZ = 0.75f; s.rotationFactorY = 0.8f;
     });
-    add("Interceptor", [](CarSpec& s) {
+    add("Interceptor", [](CarDesign& s) {
         s.length = 2.65f; s.width = 1.1f; s.bodyTop = 0.46f; s.nose = 0.55f; s.cabinLength = 1.15f;
         s.wheelRadius = 0.21f; s.wheelbase = 1.6f; s.track = 0.92f; s.turnSpeed = 15.5f;
         s.paint = Color(0.05f, 0.05f, 0.3f);
     });
-    add("GT", [](CarSpec& s) {
+    add("GT", [](CarDesign& s) {
         s.length = 2.6f; s.width = 1.1f; s.bodyTop = 0.4f; s.nose = 0.7f; s.cabinLength = 0.95f;
         s.cabinHeight = 0.26f; s.cabinZ = -0.25f; s.windscreenSlope = 0.45f; s.rearSlope = 0.45f;
         s.wheelRadius = 0.21f; s.wheelbase = 1.6f; s.track = 0.92f; s.spoiler = true; s.turnSpeed = 16.0f;
         s.paint = Color(0.9f, 0.9f, 0.9f);
     });
-    add("Phantom", [](CarSpec& s) {
+    add("Phantom", [](CarDesign& s) {
         s.length = 2.7f; s.width = 1.1f; s.bodyTop = 0.4f; s.nose = 0.7f; s.cabinLength = 1.0f;
         s.cabinHeight = 0.25f; s.windscreenSlope = 0.5f; s.rearSlope = 0.5f; s.wheelbase = 1.65f; s.track = 0.92f;
         s.turnSpeed = 16.0f; s.paint = Color(0.25f, 0.05f, 0.35f);
     });
-    add("Lambo", [](CarSpec& s) {
+    add("Lambo", [](CarDesign& s) {
         s.length = 2.55f; s.width = 1.14f; s.clearance = 0.08f; s.bodyTop = 0.33f; s.nose = 0.9f;
         s.cabinLength = 0.95f; s.cabinHeight = 0.24f; s.windscreenSlope = 0.55f; s.rearSlope = 0.35f;
         s.wheelRadius = 0.21f; s.wheelWidth = 0.16f; s.track = 0.96f; s.spoiler = true; s.turnSpeed = 16.5f;
         s.paint = Color(0.55f, 0.85f, 0.1f);
         s.rotationFactorZ = 0.45f; s.rotationFactorY = 0.8f;
     });
-    add("Hyper", [](CarSpec& s) {
+    add("Hyper", [](CarDesign& s) {
         s.length = 2.6f; s.width = 1.14f; s.clearance = 0.07f; s.bodyTop = 0.32f; s.nose = 0.95f;
         s.cabinLength = 0.9f; s.cabinHeight = 0.23f; s.cabinZ = -0.15f; s.windscreenSlope = 0.5f; s.rearSlope = 0.4f;
         s.wheelRadius = 0.21f; s.wheelWidth = 0.16f; s.track = 0.96f; s.spoiler = true; s.frontSkidPair = true;
@@ -118,10 +118,10 @@ std::vector<CarSpec> specs() {
     return out;
 }
 
-std::string key(const char* prefix, const CarSpec& s) { return std::string(prefix) + s.name; }
+std::string key(const char* prefix, const CarDesign& s) { return std::string(prefix) + s.name; }
 
 // Lower body, cabin, roof, bumpers and lamps. Slots: 0 paint, 1 glass, 2 trim, 3 lamps.
-std::shared_ptr<eng::Mesh> shellMesh(const CarSpec& s) {
+std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
     return ContentLibrary::mesh(key("CarShell/", s), [&] {
         MeshBuilder b(s.name + "_Shell");
         const float hl = s.length * 0.5f, hw = s.width * 0.5f, c = s.clearance, top = s.bodyTop;
@@ -158,7 +158,7 @@ std::shared_ptr<eng::Mesh> shellMesh(const CarSpec& s) {
     });
 }
 
-std::shared_ptr<eng::Mesh> tailLightMesh(const CarSpec& s) {
+std::shared_ptr<eng::Mesh> tailLightMesh(const CarDesign& s) {
     return ContentLibrary::mesh(key("CarTail/", s), [&] {
         MeshBuilder b(s.name + "_TailLights");
         for (float side : {-1.0f, 1.0f})
@@ -221,7 +221,7 @@ std::vector<std::shared_ptr<eng::Material>> wheelMaterials(ContentLibrary& lib, 
 }
 
 // Front wheels on steering pivots; both rear wheels under one axle node.
-void buildWheelSet(eng::GameObject& root, const CarSpec& s, int style, ContentLibrary& lib) {
+void buildWheelSet(eng::GameObject& root, const CarDesign& s, int style, ContentLibrary& lib) {
     const auto mesh = wheelMesh(s.wheelRadius, s.wheelWidth, style);
     const auto mats = wheelMaterials(lib, style);
     ObjectBuilder set(root);
@@ -258,7 +258,7 @@ eng::GameObject& skidMark(ObjectBuilder& car, const std::string& name, const Vec
     return mark.object();
 }
 
-void buildCar(eng::GameObject& root, const CarSpec& s, const Color& paint, ContentLibrary& lib) {
+void buildCar(eng::GameObject& root, const CarDesign& s, const Color& paint, ContentLibrary& lib) {
     const float hl = s.length * 0.5f, hw = s.width * 0.5f, c = s.clearance;
     const float height = s.bodyTop + s.cabinHeight - c;
 
@@ -329,11 +329,11 @@ void buildCar(eng::GameObject& root, const CarSpec& s, const Color& paint, Conte
 
 }  // namespace
 
-CarSpec PlayerCars::spec(const std::string& name) {
-    static const std::vector<CarSpec> all = specs();
+CarDesign PlayerCars::design(const std::string& name) {
+    static const std::vector<CarDesign> all = designs();
     for (const auto& s : all)
         if (s.name == name) return s;
-    CarSpec generic;
+    CarDesign generic;
     generic.name = name;
     return generic;
 }
@@ -342,7 +342,7 @@ void PlayerCars::registerTemplates(eng::Engine& engine, const std::shared_ptr<Co
                                    const Catalogue& catalogue) {
     eng::Resources& res = engine.resources();
     for (const auto& car : catalogue.cars) {
-        const CarSpec s = spec(car.name);
+        const CarDesign s = design(car.name);
         // Paint materials, named after their path's last segment ("Classic_Orange"),
         // so a painted body still carries the car's name for the next repaint.
         for (const auto& paint : car.paints) {

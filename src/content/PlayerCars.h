@@ -15,7 +15,7 @@ struct Catalogue;
 
 // Shape and handling of one player car (metres; the world is built at a bit
 // over half scale, so a car is about 2.5 m long on lanes about 1.56 m apart).
-struct CarSpec {
+struct CarDesign {
     std::string name;
     float length = 2.5f, width = 1.05f;
     float clearance = 0.1f;    // underside above the road
@@ -40,7 +40,7 @@ struct CarSpec {
 class PlayerCars {
 public:
     // The shape of a catalogue car; a generic sedan for a name it does not know.
-    static CarSpec spec(const std::string& name);
+    static CarDesign design(const std::string& name);
 
     static void registerTemplates(eng::Engine& engine, const std::shared_ptr<ContentLibrary>& library,
                                   const Catalogue& catalogue);

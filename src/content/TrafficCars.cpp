@@ -22,7 +22,7 @@ using eng::Vec3;
 
 enum class Shape { Car, Pickup, Van, Bus, BoxTruck, Semi };
 
-struct TrafficSpec {
+struct TrafficDesign {
     std::string type;
     Shape shape;
     float length, width, height;
@@ -32,8 +32,8 @@ struct TrafficSpec {
     bool heavy;          // rides a little higher on sand and snow
 };
 
-const std::vector<TrafficSpec>& specs() {
-    static const std::vector<TrafficSpec> all{
+const std::vector<TrafficDesign>& designs() {
+    static const std::vector<TrafficDesign> all{
         {"TrailerAttach", Shape::Semi, 6.4f, 1.28f, 1.5f, Color(0.75f, 0.12f, 0.1f), Color(0.92f, 0.92f, 0.9f), 2.0f, false, true},
         {"SmallCar", Shape::Car, 2.1f, 0.98f, 0.68f, Color(0.35f, 0.7f, 0.95f), Color(0.9f, 0.9f, 0.9f), 0.6f, true, false},
         {"SchoolBus", Shape::Bus, 5.2f, 1.25f, 1.5f, Color(0.98f, 0.75f, 0.05f), Color(0.1f, 0.1f, 0.1f), 1.6f, true, true},
@@ -58,7 +58,7 @@ void wheels(MeshBuilder& b, float width, float radius, const std::vector<float>&
 }
 
 // Slots: 0 body, 1 glass, 2 dark trim and tyres, 3 accent, 4 rear lamps.
-std::shared_ptr<eng::Mesh> shape(const TrafficSpec& s) {
+std::shared_ptr<eng::Mesh> shape(const TrafficDesign& s) {
     return ContentLibrary::mesh("Traffic/" + s.type, [&] {
         MeshBuilder b(s.type + "_Mesh");
         const float hl = s.length * 0.5f, hw = s.width * 0.5f, h = s.height, c = 0.1f;
@@ -155,7 +155,7 @@ std::shared_ptr<eng::Mesh> headLampMesh() {
     });
 }
 
-void buildTraffic(eng::GameObject& root, const TrafficSpec& s, ContentLibrary& lib) {
+void buildTraffic(eng::GameObject& root, const TrafficDesign& s, ContentLibrary& lib) {
     ObjectBuilder car(root);
     car.tag("trafficCar");
     car.mesh(shape(s), {lib.material(s.type + "_Paint", s.body),
@@ -214,14 +214,14 @@ void buildTraffic(eng::GameObject& root, const TrafficSpec& s, ContentLibrary& l
 const std::vector<std::string>& TrafficCars::types() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const auto& s : specs()) out.push_back(s.type);
+        for (const auto& s : designs()) out.push_back(s.type);
         return out;
     }();
     return names;
 }
 
 void TrafficCars::registerTemplates(eng::Engine& engine, const std::shared_ptr<ContentLibrary>& library) {
-    for (const auto& s : specs())
+    for (const auto& s : designs())
         engine.resources().addPrefab(path(s.type), [s, library](eng::GameObject& root) { buildTraffic(root, s, *library); });
 }
 
