@@ -12,6 +12,7 @@ namespace content {
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
+constexpr float kPi = 3.14159265f;
 constexpr float kRate = static_cast<float>(ClipLibrary::sampleRate);
 
 // Deterministic white noise in [-1, 1].
@@ -27,17 +28,21 @@ private:
     std::uint32_t state_;
 };
 
-// One-pole low-pass; `cutoff` in Hz.
+// One-pole low-pass; `cutoff` in Hz. The coefficient is kept while the cutoff stays.
 class LowPass {
 public:
     float step(float in, float cutoff) {
-        const float a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
-        y_ += a * (in - y_);
+        if (cutoff != cutoff_) {
+            cutoff_ = cutoff;
+            a_ = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+        }
+        y_ += a_ * (in - y_);
         return y_;
     }
 
 private:
     float y_ = 0;
+    float cutoff_ = -1, a_ = 0;
 };
 
 int frames(float seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
@@ -95,14 +100,38 @@ eng::AudioClipPtr clip(const std::string& name, std::vector<float> samples) {
     return c;
 }
 
-// Harmonics k = 1..count of f0 with amplitude 1 / k^rolloff.
-float harmonics(float t, float f0, int count, float rolloff) {
-    float v = 0;
-    for (int k = 1; k <= count; ++k)
-        v += std::sin(kTwoPi * f0 * static_cast<float>(k) * t + 0.7f * static_cast<float>(k)) /
-             std::pow(static_cast<float>(k), rolloff);
-    return v;
-}
+// Harmonics k = 1..count of f0 with amplitude 1 / k^rolloff, harmonic k
+// starting at phase 0.7 k. The k-th partial is turned from the first by
+// complex products, so a sample costs one sine and cosine, not `count`.
+class Harmonics {
+public:
+    Harmonics(float f0, int count, float rolloff) : f0_(f0) {
+        for (int k = 1; k <= count; ++k) {
+            const float phase = 0.7f * static_cast<float>(k);
+            const float amplitude = 1.0f / std::pow(static_cast<float>(k), rolloff);
+            partials_.push_back({std::cos(phase) * amplitude, std::sin(phase) * amplitude});
+        }
+    }
+    float operator()(float t) const {
+        const float a = kTwoPi * f0_ * t;
+        const float c = std::cos(a), s = std::sin(a);
+        float zr = c, zi = s, v = 0;  // z = e^(i k a)
+        for (const Partial& p : partials_) {
+            v += zr * p.sin + zi * p.cos;  // amplitude * sin(k a + phase)
+            const float r = zr * c - zi * s;
+            zi = zr * s + zi * c;
+            zr = r;
+        }
+        return v;
+    }
+
+private:
+    struct Partial {
+        float cos, sin;  // amplitude times cos and sin of the starting phase
+    };
+    float f0_;
+    std::vector<Partial> partials_;
+};
 
 float square(float phase) { return std::tanh(4.0f * std::sin(phase)); }
 
@@ -126,24 +155,27 @@ ClipLibrary build() {
     {  // Four-cylinder hum: 60 Hz with soft harmonics and a little intake noise.
         Noise n(11);
         LowPass lp;
+        const Harmonics hum(60, 6, 1.2f);
         lib.sedanEngine = clip("sedanEngine", makeLoop(1.0f, 0.6f, [&](float t, int) {
-            return harmonics(t, 60, 6, 1.2f) * (0.85f + 0.15f * std::sin(kTwoPi * 30 * t)) +
+            return hum(t) * (0.85f + 0.15f * std::sin(kTwoPi * 30 * t)) +
                    0.6f * lp.step(n.next(), 400);
         }));
     }
     {  // V8 burble: a low, odd-heavy rumble with an 8 Hz lope.
         Noise n(12);
         LowPass lp;
+        const Harmonics rumble(45, 8, 0.9f);
         lib.muscleEngine = clip("muscleEngine", makeLoop(1.0f, 0.7f, [&](float t, int) {
-            const float body = harmonics(t, 45, 8, 0.9f) + 0.5f * square(kTwoPi * 45 * t);
+            const float body = rumble(t) + 0.5f * square(kTwoPi * 45 * t);
             return body * (0.7f + 0.3f * std::sin(kTwoPi * 8 * t)) + 0.5f * lp.step(n.next(), 250);
         }));
     }
     {  // High, bright engine: a saw-like 110 Hz with a detuned twin beating at 1 Hz.
         Noise n(13);
         LowPass lp;
+        const Harmonics saw(110, 10, 1.0f), twin(111, 5, 1.0f);
         lib.sportEngine = clip("sportEngine", makeLoop(1.0f, 0.55f, [&](float t, int) {
-            return harmonics(t, 110, 10, 1.0f) + 0.6f * harmonics(t, 111, 5, 1.0f) + 0.4f * lp.step(n.next(), 1500);
+            return saw(t) + 0.6f * twin(t) + 0.4f * lp.step(n.next(), 1500);
         }));
     }
     {  // Tyre squeal: a wavering 1.4 kHz tone over hiss.
@@ -168,7 +200,7 @@ ClipLibrary build() {
         const float len = 0.6f;
         auto s = render(len, [&](float t, int) {
             const float x = t / len;
-            const float env = std::pow(std::sin(3.14159265f * x), 2.0f);
+            const float env = std::pow(std::sin(kPi * x), 2.0f);
             return lp.step(n.next(), 300 + 2500 * env) * env;
         });
         finishOneShot(s, 0.8f);
@@ -265,7 +297,7 @@ ClipLibrary build() {
         auto s = render(len, [&](float t, int) {
             const float x = t / len;
             phase += kTwoPi * (300 + 600 * x) / kRate;
-            const float env = std::sin(3.14159265f * x);
+            const float env = std::sin(kPi * x);
             return (0.5f * std::sin(phase) + lp.step(n.next(), 500 + 3000 * x)) * env;
         });
         finishOneShot(s, 0.6f);

@@ -4,6 +4,7 @@
 
 #include "content/Catalogue.h"
 #include "content/ContentLibrary.h"
+#include "content/ContentTextures.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelTheme.h"
 #include "content/PlaceholderScenes.h"
@@ -28,6 +29,7 @@ const std::vector<std::string>& levelNames() {
 void registerContent(eng::Engine& engine) {
     using namespace content;
     auto library = std::make_shared<ContentLibrary>();
+    ContentTextures::registerAll();
 
     const Catalogue catalogue = Catalogue::read(engine);
     for (const auto& car : catalogue.cars) library->playerCarPaths.push_back(car.templatePath);

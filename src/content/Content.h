@@ -7,8 +7,8 @@ class Engine;
 }
 
 // Registers every template (player cars and their wheel sets, traffic, the
-// checkpoint gate and pop-ups, paint materials) with the engine's resources
-// and every scene of the build list: 0 "Splash", 1 "MainMenu", then the nine
+// checkpoint gate and pop-ups, paint materials) with the engine's resources,
+// the content's textures with the texture registry, and every scene of the build list: 0 "Splash", 1 "MainMenu", then the nine
 // levels from 2 in the order of content::levelNames().
 void registerContent(eng::Engine& engine);
 

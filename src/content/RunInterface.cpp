@@ -108,29 +108,34 @@ RunInterface::HeadUp RunInterface::buildHeadUp(ObjectBuilder& camera, ContentLib
     const auto plate = lib.material("HeadUpPlate", Color(0.02f, 0.03f, 0.06f, 0.55f), ContentLibrary::transparent);
     const Color gold = kGold;
 
+    // Two plates at the sides of the view, over the verges, clear of the car
+    // in the middle, the panel bar at the top and the on-screen controls at
+    // the bottom corners (3 m ahead, a 31 degree view spans +-0.83 up and
+    // +-1.48 across at 16:9). The badges sit under them.
     ObjectBuilder group = camera.child("InGameUI").at(0, 0, 3);
     h.inGameUI = &group.object();
-    group.child("Dashboard").at(0, -0.68f, 0.02f).scale(Vec3(1.9f, 0.3f, 1)).mesh(plateMesh(), plate);
+    group.child("DashboardLeft").at(-1.02f, 0.16f, 0.02f).scale(Vec3(0.56f, 0.34f, 1)).mesh(plateMesh(), plate);
+    group.child("DashboardRight").at(1.02f, 0.16f, 0.02f).scale(Vec3(0.46f, 0.3f, 1)).mesh(plateMesh(), plate);
 
-    auto [speed, speedOut] = outlined(group, "SpeedText", Vec3(0.06f, -0.66f, 0), 0.13f, eng::TextAnchor::MiddleRight,
+    auto [speed, speedOut] = outlined(group, "SpeedText", Vec3(-0.98f, 0.21f, 0), 0.11f, eng::TextAnchor::MiddleRight,
                                       gold, "0");
     h.speedText = speed;
     h.speedTextOut = speedOut;
-    h.textKmh = &text3d(group, "TextKmh", Vec3(0.1f, -0.69f, 0), 0.05f, eng::TextAnchor::MiddleLeft, gold, "km/h");
+    h.textKmh = &text3d(group, "TextKmh", Vec3(-0.95f, 0.19f, 0), 0.045f, eng::TextAnchor::MiddleLeft, gold, "km/h");
 
-    auto [distance, distanceOut] = outlined(group, "DistanceText", Vec3(-0.62f, -0.66f, 0), 0.08f,
+    auto [distance, distanceOut] = outlined(group, "DistanceText", Vec3(-0.98f, 0.07f, 0), 0.065f,
                                             eng::TextAnchor::MiddleRight, kWhite, "0.00");
     h.distanceText = distance;
     h.distanceTextOut = distanceOut;
-    h.textM = &text3d(group, "TextM", Vec3(-0.6f, -0.68f, 0), 0.045f, eng::TextAnchor::MiddleLeft, kWhite, "km");
+    h.textM = &text3d(group, "TextM", Vec3(-0.95f, 0.06f, 0), 0.04f, eng::TextAnchor::MiddleLeft, kWhite, "km");
 
-    text3d(group, "ScoreLabel", Vec3(0.62f, -0.6f, 0), 0.035f, eng::TextAnchor::MiddleCenter, kWhite, "SCORE");
-    auto [score, scoreOut] = outlined(group, "ScoreText", Vec3(0.62f, -0.7f, 0), 0.08f, eng::TextAnchor::MiddleCenter,
+    text3d(group, "ScoreLabel", Vec3(1.02f, 0.25f, 0), 0.035f, eng::TextAnchor::MiddleCenter, kWhite, "SCORE");
+    auto [score, scoreOut] = outlined(group, "ScoreText", Vec3(1.02f, 0.13f, 0), 0.085f, eng::TextAnchor::MiddleCenter,
                                       gold, "0");
     h.scoreText = score;
     h.scoreTextOut = scoreOut;
 
-    ObjectBuilder highSpeed = group.child("HighSpeedUi").at(-0.55f, 0.52f, 0).active(false);
+    ObjectBuilder highSpeed = group.child("HighSpeedUi").at(-1.02f, -0.12f, 0).active(false);
     h.HighSpeedUi = &highSpeed.object();
     highSpeed.child("Plate").at(0, 0, 0.02f).scale(Vec3(0.5f, 0.17f, 1)).mesh(
         plateMesh(), lib.material("HighSpeedPlate", Color(0.1f, 0.55f, 0.15f, 0.7f), ContentLibrary::transparent));
@@ -140,7 +145,7 @@ RunInterface::HeadUp RunInterface::buildHeadUp(ObjectBuilder& camera, ContentLib
     h.highSpeedText = hs;
     h.highSpeedTextOut = hsOut;
 
-    ObjectBuilder combo = group.child("OvertakesUi").at(0.55f, 0.52f, 0).active(false);
+    ObjectBuilder combo = group.child("OvertakesUi").at(1.02f, -0.12f, 0).active(false);
     h.OvertakesUi = &combo.object();
     combo.child("Plate").at(0, 0, 0.02f).scale(Vec3(0.5f, 0.17f, 1)).mesh(
         plateMesh(), lib.material("ComboPlate", Color(0.85f, 0.45f, 0.05f, 0.7f), ContentLibrary::transparent));
@@ -287,7 +292,7 @@ UiGamePlay& RunInterface::buildPanels(eng::Engine& engine) {
     T.MoneyInBank = &label(sheet, "MoneyInBank", Vec2(0.8f, 0.08f), Vec2(0), Vec2(220, 40), "0", 26, kWhite);
 
     ObjectBuilder sticker = sheet.child("NewRecordSticker")
-                                .rect(Vec2(0.86f, 0.9f), Vec2(0), Vec2(190, 60))
+                                .rect(Vec2(0.87f, 0.95f), Vec2(0), Vec2(190, 56))
                                 .image(Color(0.9f, 0.15f, 0.2f, 0.95f), "new_record", false)
                                 .active(false);
     sticker.child("Caption").stretch().label("NEW RECORD!", 24, kWhite);

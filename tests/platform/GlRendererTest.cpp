@@ -288,6 +288,63 @@ TEST_F(GlRendererTest, MaterialTexturesByNameWithOffset) {
     EXPECT_EQ(engine.log().count("Texture not found: \"no-such-texture\""), 1u);
 }
 
+// A flat face under one white light straight along its normal and no ambient
+// light shows its colour exactly, however it is lit; glossy and metal
+// materials add their highlight; a two-sided face seen from behind is lit on
+// that side.
+TEST_F(GlRendererTest, LightingFollowsTheMaterial) {
+    engine.render().settings().ambientColor = Color::black();
+    GameObject& sun = engine.createObject("Sun");
+    sun.addComponent<Light>().type = LightType::Directional;
+    auto mat = material("Face", Color(0.5f, 0.25f, 0.75f));
+    meshObject(engine, "Face", Mesh::plane(40, 40), mat, {0, 0, 0});
+    Camera& above = topCamera();
+    Camera& below = camera(engine, {0, -10, 0}, {0, 0, 1}, Color::black());
+    below.transform().setEulerAngles({-90, 0, 0});
+    below.orthographic = true;
+    struct Case {
+        const char* name;
+        float glossiness, metallic, cull;
+        bool fromBelow;
+        Rgb low, high;  // the centre pixel's range
+    };
+    const std::vector<Case> cases{
+        {"matte", 0.3f, 0, 2, false, {126, 62, 189}, {130, 66, 193}},
+        {"glossy adds a highlight", 0.8f, 0, 2, false, {170, 106, 230}, {255, 255, 255}},
+        {"metal takes its colour into the highlight", 0.3f, 1, 2, false, {50, 20, 70}, {120, 70, 160}},
+        {"two-sided, from behind", 0.3f, 0, 0, true, {126, 62, 189}, {130, 66, 193}},
+        {"one-sided, from behind: not drawn", 0.3f, 0, 2, true, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        mat->setFloat("_Glossiness", c.glossiness);
+        mat->setFloat("_Metallic", c.metallic);
+        mat->setFloat("_Cull", c.cull);
+        above.setEnabled(!c.fromBelow);
+        below.setEnabled(c.fromBelow);
+        sun.transform().setEulerAngles({c.fromBelow ? -90.0f : 90.0f, 0, 0});
+        const Rgb seen = at(frame(), kWidth / 2, kHeight / 2);
+        EXPECT_GE(seen.r, c.low.r) << c.name << " " << str(seen);
+        EXPECT_GE(seen.g, c.low.g) << c.name << " " << str(seen);
+        EXPECT_GE(seen.b, c.low.b) << c.name << " " << str(seen);
+        EXPECT_LE(seen.r, c.high.r) << c.name << " " << str(seen);
+        EXPECT_LE(seen.g, c.high.g) << c.name << " " << str(seen);
+        EXPECT_LE(seen.b, c.high.b) << c.name << " " << str(seen);
+    }
+}
+
+// Far away a texture is sampled from its smaller levels: the checker's two
+// greys blend to their mean.
+TEST_F(GlRendererTest, MinifiedTexturesBlendTheirTexels) {
+    topCamera();
+    auto mat = material("Floor", Color::white(), "Unlit/Texture");
+    mat->setMainTexture("checker");
+    mat->setTextureScale(Material::mainTextureProperty, {512, 512});  // many texels to a pixel
+    meshObject(engine, "Floor", Mesh::plane(10, 10), mat, {0, 0, 0});
+    const Rgb seen = at(frame(), kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(seen.r, (230 + 38) / 2, 12) << str(seen);
+    EXPECT_NEAR(seen.g, seen.r, 2) << str(seen);
+}
+
 TEST_F(GlRendererTest, ImagesShowTheirFilledPart) {
     camera(engine, {0, 0, -5}, {0, 0, 0}, Color::black());
     GameObject& ui = canvas();

@@ -47,3 +47,10 @@ VirtualDisplay::~VirtualDisplay() {
     int status = 0;
     waitpid(pid_, &status, 0);
 }
+
+std::string VirtualDisplay::privateOrCurrent(std::unique_ptr<VirtualDisplay>& server) {
+    server = std::make_unique<VirtualDisplay>();
+    if (server->ok()) return server->name();
+    server.reset();
+    return {};
+}

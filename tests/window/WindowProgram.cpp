@@ -34,6 +34,9 @@ struct Xlib {
     int (*closeDisplay)(Display*) = nullptr;
     Status (*getAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
     XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*flush)(Display*) = nullptr;
 
     Xlib() {
         if (!handle) return;
@@ -41,11 +44,16 @@ struct Xlib {
         closeDisplay = reinterpret_cast<decltype(closeDisplay)>(dlsym(handle, "XCloseDisplay"));
         getAttributes = reinterpret_cast<decltype(getAttributes)>(dlsym(handle, "XGetWindowAttributes"));
         getImage = reinterpret_cast<decltype(getImage)>(dlsym(handle, "XGetImage"));
+        internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(handle, "XInternAtom"));
+        sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(handle, "XSendEvent"));
+        flush = reinterpret_cast<decltype(flush)>(dlsym(handle, "XFlush"));
     }
     ~Xlib() {
         if (handle) dlclose(handle);
     }
-    bool ok() const { return openDisplay && closeDisplay && getAttributes && getImage; }
+    bool ok() const {
+        return openDisplay && closeDisplay && getAttributes && getImage && internAtom && sendEvent && flush;
+    }
 };
 
 int shiftOf(unsigned long mask) {
@@ -233,6 +241,33 @@ eng::TextureImage WindowProgram::grab() const {
     }
     x.closeDisplay(display);
     return img;
+}
+
+bool WindowProgram::closeWindow() {
+    Xlib x;
+    if (!x.ok() || window_.empty()) return false;
+    Display* display = x.openDisplay(options_.display.empty() ? nullptr : options_.display.c_str());
+    if (!display) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::strtoul(window_.c_str(), nullptr, 10);
+    event.xclient.message_type = x.internAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(x.internAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = x.sendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    x.flush(display);
+    x.closeDisplay(display);
+    return sent;
+}
+
+bool WindowProgram::waitForExit(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (!running()) return true;
+        pause(0.05);
+    }
+    return !running();
 }
 
 int WindowProgram::stop(double graceSeconds) {

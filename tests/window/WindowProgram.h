@@ -59,6 +59,11 @@ public:
     // The window's pixels as the X server shows them (rows bottom-up); empty on failure.
     eng::TextureImage grab() const;
 
+    // Asks the window to close, as its close button does (WM_DELETE_WINDOW).
+    bool closeWindow();
+    // Waits for the program to end by itself; false on timeout.
+    bool waitForExit(double seconds);
+
     // Asks the program to end (SIGTERM), then kills it after the grace time.
     // The wait status of the program (see <sys/wait.h>), or -1.
     int stop(double graceSeconds = 10);

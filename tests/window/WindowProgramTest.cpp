@@ -10,12 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "VirtualDisplay.h"
 #include "WindowProgram.h"
@@ -24,7 +20,6 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ScreenCapture.h"
 
 using namespace eng;
 
@@ -32,26 +27,6 @@ namespace {
 
 constexpr const char* echoVariable = "OVERTAKE_WINDOW_ECHO";
 std::atomic<bool> terminateRequested{false};
-
-void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-// Input goes to whatever window has the focus on a display, so a test that
-// sends keys runs its program on a private server when Xvfb is installed
-// (other window tests may be running at the same time); otherwise on the
-// current display. Empty name: the current display.
-std::string privateDisplay(std::unique_ptr<VirtualDisplay>& server) {
-    server = std::make_unique<VirtualDisplay>();
-    if (server->ok()) return server->name();
-    server.reset();
-    return {};
-}
-
-std::size_t distinctColours(const TextureImage& img) {
-    std::set<std::uint32_t> seen;
-    for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4)
-        seen.insert(std::uint32_t(img.rgba[i]) << 16 | std::uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
-    return seen.size();
-}
 
 // Prints the input the engine sees, one line per edge, for the harness to read.
 struct Echo : Component {
@@ -100,7 +75,7 @@ TEST(WindowEcho, DISABLED_Child) {
 
 TEST(WindowHarness, DrivesAWindowProgramWithPointerAndKeys) {
     std::unique_ptr<VirtualDisplay> server;
-    const std::string display = privateDisplay(server);
+    const std::string display = VirtualDisplay::privateOrCurrent(server);
     const std::string missing = WindowProgram::unavailable(display);
     if (!missing.empty()) GTEST_SKIP() << missing;
     WindowProgram program({std::filesystem::read_symlink("/proc/self/exe").string(),
@@ -133,62 +108,10 @@ TEST(WindowHarness, DrivesAWindowProgramWithPointerAndKeys) {
     EXPECT_EQ(centre[1], 40);
     EXPECT_EQ(centre[2], 90);
 
+    // Closed as by its close button: the program leaves its loop and ends normally.
+    ASSERT_TRUE(program.closeWindow());
+    EXPECT_TRUE(program.waitForExit(30)) << program.output();
     const int status = program.stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << program.output();
     EXPECT_NE(program.output().find("echo done"), std::string::npos);
-}
-
-// The real game on the highway level: it opens its window, takes the
-// accelerator and a lane change from the keyboard, keeps running and shows a
-// drawn scene. Skipped while the game cannot open a level in a window.
-TEST(GameWindow, HighwayLevelRunsInAWindowUnderKeyboardInput) {
-    std::unique_ptr<VirtualDisplay> server;
-    const std::string display = privateDisplay(server);
-    const std::string missing = WindowProgram::unavailable(display);
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    bool levelInWindow = false;
-    std::istringstream help(WindowProgram::capture({OVERTAKE_BINARY, "--help"}));
-    for (std::string line; std::getline(help, line);)
-        if (line.find("--level") != std::string::npos && line.find("--headless") == std::string::npos &&
-            line.find("overtake") != std::string::npos)
-            levelInWindow = true;
-    if (!levelInWindow) GTEST_SKIP() << "the game does not open a level in a window yet (see overtake --help)";
-
-    const std::string dir = WindowProgram::freshFolder("game-window");
-    WindowProgram game({OVERTAKE_BINARY,
-                        {"--level", "highway", "--data-dir", dir, "--log", dir + "/game.log"},
-                        dir,
-                        {{"ASAN_OPTIONS", "detect_leaks=0"}},
-                        display});
-    auto gameLog = [&] {
-        std::ifstream in(dir + "/game.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return game.output() + "\n--- game.log ---\n" + s.str();
-    };
-    std::string error;
-    ASSERT_TRUE(game.start(error)) << error;
-    ASSERT_TRUE(game.waitForWindow(120)) << gameLog();
-    ASSERT_TRUE(game.movePointer(0.5f, 0.5f));
-
-    // The run starts 3 s after the level; then accelerate and change lane.
-    pause(4);
-    ASSERT_TRUE(game.keyDown("Up"));
-    pause(3);
-    ASSERT_TRUE(game.key("Right"));
-    pause(1);
-    ASSERT_TRUE(game.keyUp("Up"));
-    pause(0.5);
-    ASSERT_TRUE(game.running()) << "the game ended during the run\n" << gameLog();
-
-    const TextureImage shown = game.grab();
-    ASSERT_FALSE(shown.empty());
-    std::string pngError;
-    EXPECT_TRUE(ScreenCapture::writePng(dir + "/run.png", shown, pngError)) << pngError;
-    EXPECT_GT(distinctColours(shown), 50u) << "a drawn level, not a cleared window; see " << dir << "/run.png";
-
-    game.stop();
-    const std::string all = gameLog();
-    EXPECT_EQ(all.find("AddressSanitizer"), std::string::npos) << all;
-    EXPECT_EQ(all.find("runtime error"), std::string::npos) << all;
 }

@@ -27,6 +27,11 @@ namespace eng {
 
 namespace {
 
+// The world's programs are built from these bodies with defines that pick
+// the lighting (LIGHT_VERTEX, LIGHT_PIXEL or none), TEXTURED and the fog
+// (FOG_LINEAR, FOG_EXP, FOG_EXP2 or none): each program interpolates and
+// computes only what its materials need, which on a software GL is most of
+// the cost of a frame.
 const char* worldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,69 +39,102 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPos;
+uniform vec4 uColor;
+out vec3 vEye;   // from the camera to the point
+out vec4 vColor; // material times vertex colour, lit when lit per vertex
+#ifdef TEXTURED
 uniform vec4 uTexST;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+#endif
+#if defined(LIGHT_VERTEX) || defined(LIGHT_PIXEL)
+uniform mat3 uNormalMatrix;
+#endif
+#ifdef LIGHT_VERTEX
+uniform vec3 uLightDir;    // toward the light
+uniform vec3 uLightColor;  // colour times intensity; black without a light
+uniform vec3 uAmbient;
+uniform int uTwoSided;
+#endif
+#ifdef LIGHT_PIXEL
+out vec3 vNormal;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vEye = world.xyz - uCameraPos;
+    vColor = uColor * aColor;
+#ifdef TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
-    vColor = aColor;
+#endif
+#ifdef LIGHT_VERTEX
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    // A two-sided face seen from behind is lit on that side.
+    if (uTwoSided == 1 && dot(n, vEye) > 0.0) n = -n;
+    vColor.rgb *= uAmbient + uLightColor * max(dot(n, uLightDir), 0.0);
+#endif
+#ifdef LIGHT_PIXEL
+    vNormal = uNormalMatrix * aNormal;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* worldFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
+in vec3 vEye;
 in vec4 vColor;
-uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
-uniform vec3 uCameraPos;
-uniform vec3 uLightDir;    // toward the light
-uniform vec3 uLightColor;  // colour times intensity; black without a light
-uniform vec3 uAmbient;
-uniform vec2 uSurface;     // metallic, glossiness
-uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFog;         // start, end, density
-uniform vec3 uFogColor;
 out vec4 fragColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#ifdef LIGHT_PIXEL
+in vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uSurface;  // metallic, glossiness, shininess, highlight scale
+#endif
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+uniform vec3 uFog;      // start, end, density
+uniform vec3 uFogColor;
+#endif
 void main() {
-    vec4 albedo = texture(uTex, vUv) * uColor * vColor;
+    vec4 albedo = vColor;
+#ifdef TEXTURED
+    albedo *= texture(uTex, vUv);
+#endif
     vec3 rgb = albedo.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float ndl = max(dot(n, uLightDir), 0.0);
-        vec3 v = normalize(uCameraPos - vWorld);
-        vec3 h = normalize(uLightDir + v);
-        float metallic = clamp(uSurface.x, 0.0, 1.0);
-        float gloss = clamp(uSurface.y, 0.0, 1.0);
-        float shininess = exp2(1.0 + 10.0 * gloss);
-        vec3 specColor = mix(vec3(0.04), albedo.rgb, metallic);
-        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * min((shininess + 8.0) / 25.0, 8.0) * gloss : 0.0;
-        vec3 diffuse = albedo.rgb * (1.0 - 0.7 * metallic);
-        rgb = diffuse * (uAmbient + uLightColor * ndl) + specColor * (uLightColor * spec + uAmbient * metallic);
-    }
+#ifdef LIGHT_PIXEL
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, uLightDir), 0.0);
+    vec3 h = normalize(uLightDir - normalize(vEye));
+    float metallic = uSurface.x;
+    vec3 specColor = mix(vec3(0.04), albedo.rgb, metallic);
+    float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), uSurface.z) * uSurface.w : 0.0;
+    vec3 diffuse = albedo.rgb * (1.0 - 0.7 * metallic);
+    rgb = diffuse * (uAmbient + uLightColor * ndl) + specColor * (uLightColor * highlight + uAmbient * metallic);
+#endif
     rgb += uEmission;
-    if (uFogMode != 0) {
-        float d = length(vWorld - uCameraPos);
-        float f = 1.0;
-        if (uFogMode == 1) f = (uFog.y - d) / max(uFog.y - uFog.x, 1e-4);
-        else if (uFogMode == 2) f = exp(-uFog.z * d);
-        else f = exp(-(uFog.z * d) * (uFog.z * d));
-        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
-    }
+#if defined(FOG_LINEAR)
+    float f = (uFog.y - length(vEye)) / max(uFog.y - uFog.x, 1e-4);
+    rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+#elif defined(FOG_EXP)
+    rgb = mix(uFogColor, rgb, clamp(exp(-uFog.z * length(vEye)), 0.0, 1.0));
+#elif defined(FOG_EXP2)
+    float fd = uFog.z * length(vEye);
+    rgb = mix(uFogColor, rgb, clamp(exp(-fd * fd), 0.0, 1.0));
+#endif
     fragColor = vec4(rgb, albedo.a);
 }
 )";
+
+// Above this glossiness (or with any metal) a material keeps its per-pixel
+// highlight; below it the highlight stays under about 1.5% of the light and
+// is left out, and the surface is lit per vertex, which for the flat faces
+// and the one directional light of these scenes is the same diffuse light.
+constexpr float pixelLightGlossiness = 0.4f;
 
 constexpr Color noCameraColor{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr float guiLabelSize = 14.0f;
@@ -151,8 +189,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(bool gles, std::string* error) {
+    gles_ = gles;
     std::string why;
-    if (!world_.build(worldVertex, worldFragment, gles, why)) {
+    // One world program now, so a GL that refuses the shaders is known at once; the others on first use.
+    if (!program(Lighting::Vertex, false, 0, &why)) {
         why = "world shader, " + why;
     } else if (!painter_.init(gles, why)) {
     } else {
@@ -163,22 +203,6 @@ bool GlRenderer::init(bool gles, std::string* error) {
         if (error) *error = why;
         return false;
     }
-    loc_.model = world_.uniform("uModel");
-    loc_.viewProj = world_.uniform("uViewProj");
-    loc_.normalMatrix = world_.uniform("uNormalMatrix");
-    loc_.texST = world_.uniform("uTexST");
-    loc_.tex = world_.uniform("uTex");
-    loc_.color = world_.uniform("uColor");
-    loc_.emission = world_.uniform("uEmission");
-    loc_.lit = world_.uniform("uLit");
-    loc_.cameraPos = world_.uniform("uCameraPos");
-    loc_.lightDir = world_.uniform("uLightDir");
-    loc_.lightColor = world_.uniform("uLightColor");
-    loc_.ambient = world_.uniform("uAmbient");
-    loc_.surface = world_.uniform("uSurface");
-    loc_.fogMode = world_.uniform("uFogMode");
-    loc_.fog = world_.uniform("uFog");
-    loc_.fogColor = world_.uniform("uFogColor");
 
     glGenVertexArrays(1, &streamVao_);
     glGenBuffers(1, &streamVbo_);
@@ -190,6 +214,43 @@ bool GlRenderer::init(bool gles, std::string* error) {
     std::string fontError;
     if (!loadFont(font_, false, fontError)) engine_.log().error("Texts are not drawn: " + fontError);
     return true;
+}
+
+GlRenderer::Program* GlRenderer::program(Lighting lighting, bool textured, int fogMode, std::string* error) {
+    const std::size_t key = (static_cast<std::size_t>(lighting) * 2 + (textured ? 1 : 0)) * 4 + static_cast<std::size_t>(fogMode);
+    std::unique_ptr<Program>& slot = programs_[key];
+    if (slot) return slot->shader.valid() ? slot.get() : nullptr;
+    slot = std::make_unique<Program>();
+    std::string defines;
+    if (lighting == Lighting::Vertex) defines += "#define LIGHT_VERTEX\n";
+    if (lighting == Lighting::Pixel) defines += "#define LIGHT_PIXEL\n";
+    if (textured) defines += "#define TEXTURED\n";
+    static const char* const fogDefines[] = {"", "#define FOG_LINEAR\n", "#define FOG_EXP\n", "#define FOG_EXP2\n"};
+    defines += fogDefines[fogMode];
+    std::string why;
+    if (!slot->shader.build(defines + worldVertex, defines + worldFragment, gles_, why)) {
+        if (error) *error = why;
+        else engine_.log().error("A world shader was not built (" + defines + "): " + why);
+        return nullptr;
+    }
+    GlShader& sh = slot->shader;
+    Program::Locations& l = slot->loc;
+    l.model = sh.uniform("uModel");
+    l.viewProj = sh.uniform("uViewProj");
+    l.normalMatrix = sh.uniform("uNormalMatrix");
+    l.texST = sh.uniform("uTexST");
+    l.tex = sh.uniform("uTex");
+    l.color = sh.uniform("uColor");
+    l.emission = sh.uniform("uEmission");
+    l.cameraPos = sh.uniform("uCameraPos");
+    l.lightDir = sh.uniform("uLightDir");
+    l.lightColor = sh.uniform("uLightColor");
+    l.ambient = sh.uniform("uAmbient");
+    l.surface = sh.uniform("uSurface");
+    l.twoSided = sh.uniform("uTwoSided");
+    l.fog = sh.uniform("uFog");
+    l.fogColor = sh.uniform("uFogColor");
+    return slot.get();
 }
 
 bool GlRenderer::loadFont(GlTextAtlas& atlas, bool bold, std::string& error) {
@@ -301,25 +362,23 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     }
     glDisable(GL_SCISSOR_TEST);
 
-    // Pass-wide state and uniforms.
+    // Pass-wide state; each program takes the pass's uniforms when it is first used in it.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    world_.use();
     const Vec3 eye = camera.transform().position();
-    const Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
-    glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(loc_.cameraPos, eye.x, eye.y, eye.z);
-    glUniform3f(loc_.lightDir, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
-    glUniform3f(loc_.lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
-    glUniform3f(loc_.ambient, settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);
-    int fogMode = 0;
-    if (settings.fog) fogMode = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;
-    glUniform1i(loc_.fogMode, fogMode);
-    glUniform3f(loc_.fog, settings.fogStart, settings.fogEnd, settings.fogDensity);
-    glUniform3f(loc_.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    glUniform1i(loc_.tex, 0);
+    ++pass_.serial;
+    pass_.viewProj = camera.projectionMatrix() * camera.viewMatrix();
+    pass_.eye = eye;
+    pass_.lightDir = frame.lightDir;
+    pass_.lightColor = frame.lightColor;
+    pass_.ambient = settings.ambientColor;
+    pass_.fogMode = 0;
+    if (settings.fog) pass_.fogMode = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;
+    pass_.fog = {settings.fogStart, settings.fogEnd, settings.fogDensity};
+    pass_.fogColor = settings.fogColor;
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
 
     const Frustum frustum = camera.frustum();
@@ -363,13 +422,14 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
         item.kind = kind;
         item.renderer = &rend;
         item.look = lookOf(rend.sharedMaterial().get(), fallback);
-        item.look.lit = false;
+        item.look.lighting = Lighting::None;
         item.look.cull = false;
         if (item.look.blend == Blend::Opaque) item.look.blend = Blend::Alpha;
         item.distance = distance;
         blended.push_back(item);
     };
     for (TextMesh* t : world.textMeshes()) addLoose(*t, Item::Kind::Text, font_.texture());
+    // Trails are plain colour unless their material names a texture.
     for (TrailRenderer* t : world.trailRenderers()) addLoose(*t, Item::Kind::Trail, white);
     for (ParticleEmitter* p : world.particleEmitters()) addLoose(*p, Item::Kind::Particles, textures_.get("particle"));
 
@@ -387,6 +447,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
                 auto& text = static_cast<TextMesh&>(*item.renderer);
                 // The font is the texture; the material only tints.
                 item.look.texture = font_.texture();
+                item.look.textured = true;
                 item.look.texST = {1, 1, 0, 0};
                 verts.clear();
                 textVertices(text, verts);
@@ -412,6 +473,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    current_ = nullptr;
 }
 
 // ---------------------------------------------------------------- materials
@@ -419,6 +481,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
 GlRenderer::Look GlRenderer::lookOf(const Material* m, unsigned fallbackTexture) {
     Look look;
     look.texture = fallbackTexture;
+    look.textured = fallbackTexture != 0 && fallbackTexture != textures_.white();
     if (!m) return look;
     if (m->hasProperty(Material::colorProperty))
         look.color = m->color();
@@ -426,7 +489,10 @@ GlRenderer::Look GlRenderer::lookOf(const Material* m, unsigned fallbackTexture)
         look.color = m->getColor("_TintColor");
     look.emission = m->getColor("_EmissionColor", Color::black());
     const std::string tex = m->mainTexture();
-    if (!tex.empty()) look.texture = textures_.get(tex);
+    if (!tex.empty()) {
+        look.texture = textures_.get(tex);
+        look.textured = true;
+    }
     const Vec2 scale = m->textureScale(Material::mainTextureProperty);
     const Vec2 offset = m->textureOffset(Material::mainTextureProperty);
     look.texST = {scale.x, scale.y, offset.x, offset.y};
@@ -434,7 +500,13 @@ GlRenderer::Look GlRenderer::lookOf(const Material* m, unsigned fallbackTexture)
     look.glossiness = m->getFloat("_Glossiness", 0.3f);
     look.cull = m->getFloat("_Cull", 2.0f) != 0.0f;
     const std::string& s = m->shader;
-    look.lit = !(has(s, "Unlit") || has(s, "Particles") || has(s, "Sprites") || has(s, "Skybox"));
+    const bool lit = !(has(s, "Unlit") || has(s, "Particles") || has(s, "Sprites") || has(s, "Skybox"));
+    if (!lit)
+        look.lighting = Lighting::None;
+    else if (look.metallic > 0.0f || look.glossiness > pixelLightGlossiness)
+        look.lighting = Lighting::Pixel;
+    else
+        look.lighting = Lighting::Vertex;
     if (has(s, "Additive"))
         look.blend = Blend::Additive;
     else if (has(s, "Transparent") || has(s, "Fade") || has(s, "Particles") || has(s, "Sprites") ||
@@ -457,42 +529,63 @@ void GlRenderer::setBlend(Blend blend) {
     }
 }
 
-void GlRenderer::applyLook(const Look& l) {
-    glUniform4f(loc_.color, l.color.r, l.color.g, l.color.b, l.color.a);
-    glUniform3f(loc_.emission, l.emission.r, l.emission.g, l.emission.b);
-    glUniform4f(loc_.texST, l.texST.x, l.texST.y, l.texST.z, l.texST.w);
-    glUniform2f(loc_.surface, l.metallic, l.glossiness);
-    glUniform1i(loc_.lit, l.lit ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, l.texture ? l.texture : textures_.white());
+bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
+    Program* p = program(l.lighting, l.textured, pass_.fogMode);
+    if (!p) return false;
+    const Program::Locations& loc = p->loc;
+    if (p != current_) {
+        p->shader.use();
+        current_ = p;
+        if (p->passSerial != pass_.serial) {
+            p->passSerial = pass_.serial;
+            glUniformMatrix4fv(loc.viewProj, 1, GL_FALSE, &pass_.viewProj[0][0]);
+            glUniform3f(loc.cameraPos, pass_.eye.x, pass_.eye.y, pass_.eye.z);
+            glUniform3f(loc.lightDir, pass_.lightDir.x, pass_.lightDir.y, pass_.lightDir.z);
+            glUniform3f(loc.lightColor, pass_.lightColor.r, pass_.lightColor.g, pass_.lightColor.b);
+            glUniform3f(loc.ambient, pass_.ambient.r, pass_.ambient.g, pass_.ambient.b);
+            glUniform3f(loc.fog, pass_.fog.x, pass_.fog.y, pass_.fog.z);
+            glUniform3f(loc.fogColor, pass_.fogColor.r, pass_.fogColor.g, pass_.fogColor.b);
+            glUniform1i(loc.tex, 0);
+        }
+    }
+    glUniform4f(loc.color, l.color.r, l.color.g, l.color.b, l.color.a);
+    glUniform3f(loc.emission, l.emission.r, l.emission.g, l.emission.b);
+    if (l.textured) {
+        glUniform4f(loc.texST, l.texST.x, l.texST.y, l.texST.z, l.texST.w);
+        glBindTexture(GL_TEXTURE_2D, l.texture ? l.texture : textures_.white());
+    }
+    if (l.lighting == Lighting::Pixel) {
+        const float metallic = clamp01(l.metallic), gloss = clamp01(l.glossiness);
+        const float shininess = std::exp2(1.0f + 10.0f * gloss);
+        glUniform4f(loc.surface, metallic, gloss, shininess, std::min((shininess + 8.0f) / 25.0f, 8.0f) * gloss);
+    }
+    if (l.lighting == Lighting::Vertex) glUniform1i(loc.twoSided, l.cull ? 0 : 1);
+    if (l.lighting != Lighting::None) {
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    }
+    glUniformMatrix4fv(loc.model, 1, GL_FALSE, &model[0][0]);
+    // A mirroring scale turns the winding over.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
     if (l.cull)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
     setBlend(l.blend);
-}
-
-void GlRenderer::setModel(const Mat4& model) {
-    const glm::mat3 linear(model);
-    const glm::mat3 normal = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(loc_.model, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(loc_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-    // A mirroring scale turns the winding over.
-    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
+    return true;
 }
 
 void GlRenderer::drawMesh(const Item& item) {
-    setModel(item.model);
-    applyLook(item.look);
+    if (!applyLook(item.look, item.model)) return;
     glBindVertexArray(item.buffers->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(std::size_t(item.range.indexStart) * sizeof(std::uint32_t)));
     ++stats_.meshDraws;
+    stats_.meshTriangles += item.range.indexCount / 3;
 }
 
 void GlRenderer::drawStream(const std::vector<GlVertex>& verts, const Mat4& model, const Look& look) {
-    if (verts.empty()) return;
-    setModel(model);
-    applyLook(look);
+    if (verts.empty() || !applyLook(look, model)) return;
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GlVertex)), verts.data(),
@@ -596,7 +689,7 @@ void GlRenderer::drawInterface() {
     engine_.ui().forEachDrawable([&](const UiDrawItem& item) {
         ++stats_.interfaceItems;
         if (item.kind == UiDrawItem::Kind::Image) {
-            painter_.image(item.rect, item.color, textures_.get(item.sprite), item.fillMethod, item.fillAmount);
+            painter_.image(item.rect, item.color, interfaceTexture(item.sprite), item.fillMethod, item.fillAmount);
         } else {
             GlTextAtlas& atlas = item.bold ? boldFont() : font_;
             painter_.text(atlas, item.text, item.rect, item.fontSize, item.alignment, item.color);
@@ -604,6 +697,13 @@ void GlRenderer::drawInterface() {
     });
     painter_.end();
     glDisable(GL_BLEND);
+}
+
+unsigned GlRenderer::interfaceTexture(const std::string& name) {
+    if (name.empty()) return 0;
+    const unsigned tex = textures_.get(name);
+    // White (also for an unknown name) is the painter's own plain colour.
+    return tex == textures_.white() ? 0 : tex;
 }
 
 void GlRenderer::renderGui() {
@@ -625,7 +725,7 @@ void GlRenderer::drawGuiCommands(const std::vector<GuiCommand>& commands) {
         if (cmd.kind == GuiCommand::Kind::Label) {
             painter_.text(font_, cmd.text, r, guiLabelSize, Text::Alignment::UpperLeft, cmd.color);
         } else {
-            const unsigned tex = textures_.get(cmd.texture);
+            const unsigned tex = interfaceTexture(cmd.texture);
             if (cmd.rotationDegrees == 0) {
                 painter_.rect(r, cmd.color, tex);
             } else {

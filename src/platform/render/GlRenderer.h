@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +39,10 @@ struct GuiCommand;
 // Materials: "_Color" (or "_TintColor") times the main texture ("_MainTex",
 // white when empty; names from GlTextureCache) with its own offset and
 // scale; "_EmissionColor" adds light; "_Metallic" and "_Glossiness" (0.3
-// when unset) shape a Blinn-Phong highlight; "_Cull" 0 draws both sides.
+// when unset) shape a Blinn-Phong highlight, computed per pixel for metals
+// and glossiness above 0.4; matte surfaces below that are lit per vertex
+// without the faint highlight (the same diffuse light on flat faces, at a
+// fraction of a software GL's cost); "_Cull" 0 draws both sides.
 // The shader name decides the rest: "Unlit", "Particles", "Sprites" and
 // "Skybox" are not lit; "Additive" adds; "Transparent", "Fade", "Particles"
 // and "Sprites" blend, as does a "_Mode" of 2 or more or a colour alpha
@@ -54,6 +58,7 @@ public:
     struct Stats {
         int cameras = 0;
         int meshDraws = 0;
+        long long meshTriangles = 0;
         int textMeshes = 0;
         int trails = 0;
         int particles = 0;
@@ -92,16 +97,39 @@ public:
 
 private:
     enum class Blend { Opaque, Alpha, Additive };
+    enum class Lighting { None, Vertex, Pixel };
     struct Look {
         Color color;
         Color emission{0, 0, 0, 1};
         unsigned texture = 0;
+        bool textured = false;  // samples `texture` (white otherwise, so not sampled)
         Vec4 texST{1, 1, 0, 0};
         float metallic = 0;
         float glossiness = 0.3f;
-        bool lit = true;
+        Lighting lighting = Lighting::Vertex;
         bool cull = true;
         Blend blend = Blend::Opaque;
+    };
+    // One variant of the world shader and where its uniforms are.
+    struct Program {
+        GlShader shader;
+        struct Locations {
+            int model, viewProj, normalMatrix, texST, tex, color, emission, cameraPos, lightDir, lightColor, ambient,
+                surface, twoSided, fog, fogColor;
+        } loc{};
+        unsigned passSerial = 0;  // the camera pass whose uniforms it holds
+    };
+    // What every program of one camera pass shares.
+    struct Pass {
+        unsigned serial = 0;
+        Mat4 viewProj{1.0f};
+        Vec3 eye{0.0f};
+        Vec3 lightDir{0, 1, 0};
+        Color lightColor{0, 0, 0, 1};
+        Color ambient{0, 0, 0, 1};
+        int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+        Vec3 fog{0.0f};
+        Color fogColor;
     };
     struct Item;
     struct Frame;
@@ -110,11 +138,16 @@ private:
     void drawCamera(RenderWorld& world, Camera& camera, Frame& frame);
     void drawInterface();
     void drawGuiCommands(const std::vector<GuiCommand>& commands);
+    // The texture of an interface sprite; 0 (plain colour) for none or white.
+    unsigned interfaceTexture(const std::string& name);
 
     Look lookOf(const Material* material, unsigned fallbackTexture);
-    void applyLook(const Look& look);
+    // The world program for a look, built on first use; nullptr when the GL refused it
+    // (logged once, or the reason in `error` when given).
+    Program* program(Lighting lighting, bool textured, int fogMode, std::string* error = nullptr);
+    // Program, uniforms and state for one draw; false when it cannot be drawn.
+    bool applyLook(const Look& look, const Mat4& model);
     void setBlend(Blend blend);
-    void setModel(const Mat4& model);
     void drawMesh(const Item& item);
     void drawStream(const std::vector<GlVertex>& vertices, const Mat4& model, const Look& look);
     void textVertices(TextMesh& text, std::vector<GlVertex>& out);
@@ -125,11 +158,10 @@ private:
 
     Engine& engine_;
     bool ready_ = false;
-    GlShader world_;
-    struct {
-        int model, viewProj, normalMatrix, texST, tex, color, emission, lit, cameraPos, lightDir, lightColor, ambient,
-            surface, fogMode, fog, fogColor;
-    } loc_{};
+    bool gles_ = true;
+    std::array<std::unique_ptr<Program>, 24> programs_;  // lighting x textured x fog mode
+    Program* current_ = nullptr;
+    Pass pass_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     GlTextAtlas font_;

@@ -125,6 +125,29 @@ TextureImage particle() {
 
 TextureImage whiteImage() { return canvas(2, 2); }
 
+// The next mipmap level: each pixel the mean of the 2 x 2 pixels above it
+// (edges repeat where the level above is odd or one pixel thick).
+TextureImage halve(const TextureImage& src) {
+    TextureImage dst;
+    dst.width = std::max(1, src.width / 2);
+    dst.height = std::max(1, src.height / 2);
+    dst.repeat = src.repeat;
+    dst.rgba.resize(std::size_t(dst.width) * dst.height * 4);
+    for (int y = 0; y < dst.height; ++y) {
+        const int y0 = std::min(y * 2, src.height - 1), y1 = std::min(y * 2 + 1, src.height - 1);
+        for (int x = 0; x < dst.width; ++x) {
+            const int x0 = std::min(x * 2, src.width - 1), x1 = std::min(x * 2 + 1, src.width - 1);
+            const std::uint8_t* a = &src.rgba[(std::size_t(y0) * src.width + x0) * 4];
+            const std::uint8_t* b = &src.rgba[(std::size_t(y0) * src.width + x1) * 4];
+            const std::uint8_t* c = &src.rgba[(std::size_t(y1) * src.width + x0) * 4];
+            const std::uint8_t* d = &src.rgba[(std::size_t(y1) * src.width + x1) * 4];
+            std::uint8_t* o = &dst.rgba[(std::size_t(y) * dst.width + x) * 4];
+            for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return dst;
+}
+
 }  // namespace
 
 std::map<std::string, GlTextureCache::Generator>& GlTextureCache::registry() {
@@ -170,7 +193,17 @@ unsigned GlTextureCache::upload(const TextureImage& img) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The levels are made here rather than by glGenerateMipmap: a software GL
+    // draws those with shaders it first has to build, tens of milliseconds
+    // on the first frame.
+    TextureImage level;
+    const TextureImage* above = &img;
+    for (int i = 1; above->width > 1 || above->height > 1; ++i) {
+        level = halve(*above);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+        above = &level;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = img.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
