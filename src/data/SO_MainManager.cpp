@@ -34,8 +34,10 @@ void SO_MainManager::LoadData() {
 }
 
 void SO_MainManager::SaveData() {
-    if (SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance()) vehicles->FncSaveData();
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
+    // One transaction for the whole save: it writes every per-car key.
+    eng::PrefBatch batch(prefs);
+    if (SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance()) vehicles->FncSaveData();
     // The in-run panel's steering choice wins over the in-memory one.
     const int controller = prefs.hasKey(controlKey) ? prefs.getInt(controlKey) : static_cast<int>(ControlType);
     prefs.setInt("ControllerType", controller);

@@ -477,3 +477,24 @@ TEST_F(PrefFileTest, LaterDamageNeverReplacesAnEarlierMovedAsideFile) {
 }
 
 } // namespace
+
+// Sets inside a batch are one transaction: all of them are there after reopening.
+TEST(PrefStoreFile, BatchedSetsSurviveReopeningTogether) {
+    TempDir dir;
+    eng::Log log;
+    const std::string path = dir.path + "/batch.db";
+    {
+        auto store = SqlitePrefStore::open(path, log);
+        eng::PrefBatch outer(*store);
+        {
+            eng::PrefBatch inner(*store);
+            for (int i = 0; i < 200; ++i) store->setInt("car" + std::to_string(i) + "Speed", i);
+        }
+        store->setString("VehicleName", "Lambo");
+        EXPECT_EQ(store->getInt("car7Speed"), 7) << "reads see the batch at once";
+    }
+    auto reopened = SqlitePrefStore::open(path, log);
+    EXPECT_EQ(reopened->getInt("car199Speed", -1), 199);
+    EXPECT_EQ(reopened->getString("VehicleName"), "Lambo");
+    EXPECT_FALSE(log.contains("could not"));
+}

@@ -26,9 +26,25 @@ public:
 
     // Explicit flush point; writes are already durable when a set returns.
     virtual void save() {}
+    // Sets between these two are written as one transaction: all or none of
+    // them survive a crash before endBatch returns. Batches nest.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 
     // Every stored key, sorted; for tests and debugging.
     virtual std::vector<std::string> keys() const = 0;
+};
+
+// Holds a batch open for its lifetime.
+class PrefBatch {
+public:
+    explicit PrefBatch(PrefStore& store) : store_(store) { store_.beginBatch(); }
+    ~PrefBatch() { store_.endBatch(); }
+    PrefBatch(const PrefBatch&) = delete;
+    PrefBatch& operator=(const PrefBatch&) = delete;
+
+private:
+    PrefStore& store_;
 };
 
 } // namespace eng

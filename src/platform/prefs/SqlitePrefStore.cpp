@@ -328,7 +328,36 @@ bool SqlitePrefStore::moveAside(std::string& aside, std::string& reason) {
     return false;
 }
 
+void SqlitePrefStore::beginBatch() {
+    if (batchDepth_++ > 0 || !db_) return;
+    char* message = nullptr;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message) == SQLITE_OK) {
+        batchOpen_ = true;
+    } else {
+        log_->error("could not start a batch of preference writes in " + path_ + ": " +
+                    (message ? message : "unknown error") + "; each write commits on its own");
+    }
+    sqlite3_free(message);
+}
+
+void SqlitePrefStore::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchOpen_) return;
+    batchOpen_ = false;
+    if (!db_) return;
+    char* message = nullptr;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+        log_->error("could not save a batch of preference writes in " + path_ + ": " +
+                    (message ? message : "unknown error"));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_free(message);
+}
+
 void SqlitePrefStore::closeConnection() {
+    // An open batch is kept, as its writes were asked for.
+    if (db_ && batchOpen_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    batchOpen_ = false;
+    batchDepth_ = 0;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(deleteOne_);
     sqlite3_finalize(deleteEvery_);

@@ -53,6 +53,8 @@ public:
 
     // Checkpoints the journal into the main file, which also syncs it to disk.
     void save() override;
+    void beginBatch() override;
+    void endBatch() override;
 
     std::vector<std::string> keys() const override;
 
@@ -75,6 +77,8 @@ private:
     std::string path_;
     Log* log_;
     sqlite3* db_ = nullptr;
+    int batchDepth_ = 0;
+    bool batchOpen_ = false;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteEvery_ = nullptr;
