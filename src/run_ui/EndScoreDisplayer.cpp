@@ -1,5 +1,7 @@
 #include "run_ui/EndScoreDisplayer.h"
 
+#include "run_ui/TallyReset.h"
+
 #include <string>
 
 #include "data/Balances.h"
@@ -135,16 +137,7 @@ void EndScoreDisplayer::changeCashText(float newValue) {
 }
 
 void EndScoreDisplayer::showButtons() {
-    // Run statistics for the next run; the controller resets the others at its start.
-    GamePlayController::checkpointOffset = 0;
-    GamePlayController::checkpointsCash = 0;
-    GamePlayController::checkpointsCount = 0;
-    GamePlayController::distTraveled = 0;
-    GamePlayController::distanceCash = 0;
-    GamePlayController::highSpeedCash = 0;
-    GamePlayController::overtakesCash = 0;
-    CarController::distanceToZeroOnZ = 0;
-    CarController::thisPosition = eng::Vec3(0, 0, 0);
+    TallyReset::ClearRunStatistics();
 
     if (SoundController* s = sounds()) s->PlaySlider();
 

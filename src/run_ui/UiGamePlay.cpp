@@ -1,5 +1,7 @@
 #include "run_ui/UiGamePlay.h"
 
+#include "run_ui/TallyReset.h"
+
 #include "data/Balances.h"
 #include "data/HighScore.h"
 #include "data/SO_MainManager.h"
@@ -326,16 +328,7 @@ void UiGamePlay::ChangeCashText(float newValue) {
 }
 
 void UiGamePlay::ShowButtons() {
-    // Run statistics for the next run; the controller resets the others at its start.
-    GamePlayController::checkpointOffset = 0;
-    GamePlayController::checkpointsCash = 0;
-    GamePlayController::checkpointsCount = 0;
-    GamePlayController::distTraveled = 0;
-    GamePlayController::distanceCash = 0;
-    GamePlayController::highSpeedCash = 0;
-    GamePlayController::overtakesCash = 0;
-    CarController::distanceToZeroOnZ = 0;
-    CarController::thisPosition = eng::Vec3(0, 0, 0);
+    TallyReset::ClearRunStatistics();
 
     if (SoundController* s = sounds()) s->PlaySlider();
 
