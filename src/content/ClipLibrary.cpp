@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -332,9 +333,18 @@ std::vector<eng::AudioClipPtr> ClipLibrary::all() const {
             police,      iceCreamTruck};
 }
 
-const ClipLibrary& ClipLibrary::shared() {
-    static const ClipLibrary library = build();
+namespace {
+
+// Synthesis takes a while; it runs beside the window's opening when prepared early.
+std::shared_future<ClipLibrary>& pending() {
+    static std::shared_future<ClipLibrary> library = std::async(std::launch::async, build).share();
     return library;
 }
+
+}  // namespace
+
+void ClipLibrary::prepare() { (void)pending(); }
+
+const ClipLibrary& ClipLibrary::shared() { return pending().get(); }
 
 }  // namespace content

@@ -22,7 +22,9 @@ struct ClipLibrary {
     // Every clip above, loops first.
     std::vector<eng::AudioClipPtr> all() const;
 
-    // Built on first use.
+    // Starts the synthesis on a worker thread and returns at once; shared()
+    // then waits for it. Without it, the first shared() builds and waits.
+    static void prepare();
     static const ClipLibrary& shared();
 };
 

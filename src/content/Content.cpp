@@ -28,6 +28,8 @@ const std::vector<std::string>& levelNames() {
 
 void registerContent(eng::Engine& engine) {
     using namespace content;
+    // The sounds are synthesized beside the rest of the start-up.
+    ClipLibrary::prepare();
     auto library = std::make_shared<ContentLibrary>();
     ContentTextures::registerAll();
 

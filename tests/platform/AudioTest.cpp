@@ -235,6 +235,24 @@ TEST(AudioDevice, SilentByDefaultAndMissingDeviceLogsOnce) {
     EXPECT_NE(dynamic_cast<SilentDevice*>(&engine.audio().device()), nullptr);
 }
 
+// Opened on a worker thread: the frames go on with the silent device meanwhile,
+// and the outcome (a device, or the one line) is taken by an update.
+TEST(AudioDevice, OpensInTheBackgroundAndSwitchesOnAnUpdate) {
+    Engine engine;
+    engine.audio().openSoundDeviceInBackground();
+    engine.audio().openSoundDeviceInBackground();  // one attempt at a time
+    engine.audio().update();
+    engine.audio().finishOpening();
+    engine.audio().update();
+    const bool silent = dynamic_cast<SilentDevice*>(&engine.audio().device()) != nullptr;
+    EXPECT_EQ(engine.log().count("No sound device; sound is silent"), silent ? 1u : 0u);
+    // A device set meanwhile wins over one still being opened.
+    engine.audio().openSoundDeviceInBackground();
+    engine.audio().setDevice(nullptr);
+    engine.audio().finishOpening();
+    EXPECT_NE(dynamic_cast<SilentDevice*>(&engine.audio().device()), nullptr);
+}
+
 // What the OpenAL device would make heard, through the loopback device.
 namespace {
 

@@ -332,6 +332,40 @@ TEST_F(GlRendererTest, LightingFollowsTheMaterial) {
     }
 }
 
+// Fog follows the depth along the view: a wall square to the view has one
+// fog all over, though its corners are farther from the eye than its centre.
+TEST_F(GlRendererTest, FogFollowsTheDepthAlongTheView) {
+    camera(engine, {0, 0, 0}, {0, 0, 1}, Color::black());
+    auto mat = material("Wall", Color::black(), "Unlit/Color");
+    mat->setFloat("_Cull", 0);
+    GameObject& wall = meshObject(engine, "Wall", Mesh::plane(400, 400), mat, {0, 0, 20});
+    wall.transform().setEulerAngles({-90, 0, 0});
+    RenderSettings& fog = engine.render().settings();
+    fog.fog = true;
+    fog.fogColor = Color(1.0f, 0.5f, 0.0f);
+    fog.fogStart = 10;
+    fog.fogEnd = 30;
+    fog.fogDensity = 0.05f;
+    struct Case {
+        FogMode mode;
+        float depth;
+        int red;  // the fog's share of the fog colour's 255
+    };
+    const std::vector<Case> cases{
+        {FogMode::Linear, 5, 0},       {FogMode::Linear, 20, 128},          {FogMode::Linear, 40, 255},
+        {FogMode::Exponential, 20, 161}, {FogMode::ExponentialSquared, 10, 56},
+    };
+    for (const Case& c : cases) {
+        fog.fogMode = c.mode;
+        wall.transform().setPosition({0, 0, c.depth});
+        const TextureImage img = frame();
+        const Rgb centre = at(img, kWidth / 2, kHeight / 2), corner = at(img, 20, 20);
+        EXPECT_NEAR(centre.r, c.red, 3) << int(c.mode) << " at " << c.depth << " " << str(centre);
+        EXPECT_NEAR(centre.g, c.red / 2, 3) << int(c.mode) << " at " << c.depth << " " << str(centre);
+        EXPECT_NEAR(corner.r, centre.r, 2) << int(c.mode) << " at " << c.depth << " " << str(corner);
+    }
+}
+
 // Far away a texture is sampled from its smaller levels: the checker's two
 // greys blend to their mean.
 TEST_F(GlRendererTest, MinifiedTexturesBlendTheirTexels) {

@@ -77,6 +77,12 @@ std::string WindowDriver::open(const WindowOptions& options) {
     lastGlfwError.clear();
     if (!acquireGlfw()) return "No display: the window system did not start (" + lastGlfwError + ")";
     glfwStarted_ = true;
+    // The font bakes while the window and its context are made.
+    std::unique_ptr<GlRenderer> renderer;
+    if (options.renderer) {
+        renderer = std::make_unique<GlRenderer>(engine_);
+        renderer->prepareFont();
+    }
     gles_ = true;
     window_ = createWindow(options, true);
     if (!window_) {
@@ -108,15 +114,14 @@ std::string WindowDriver::open(const WindowOptions& options) {
     glfwGetFramebufferSize(window_, &fw, &fh);
     engine_.app().setScreenSize(fw, fh);
     engine_.app().setFullscreen(fullscreen_);
-    if (options.renderer) startRenderer(gles_);
-    if (options.sound) engine_.audio().openSoundDevice();
+    if (renderer) startRenderer(std::move(renderer), gles_);
+    if (options.sound) engine_.audio().openSoundDeviceInBackground();
     lastTime_ = -1;
     finished_ = false;
     return {};
 }
 
-void WindowDriver::startRenderer(bool gles) {
-    auto renderer = std::make_unique<GlRenderer>(engine_);
+void WindowDriver::startRenderer(std::unique_ptr<GlRenderer> renderer, bool gles) {
     // A renderer that does not start leaves the window clearing, as without one.
     if (!renderer->init(gles)) return;
     renderer_ = std::move(renderer);

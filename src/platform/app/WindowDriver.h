@@ -103,7 +103,7 @@ private:
     void applyResolutionRequest();
     void clearFrame();
     void finish();
-    void startRenderer(bool gles);
+    void startRenderer(std::unique_ptr<GlRenderer> renderer, bool gles);
     void stopRenderer();
     void pollGamepad();
     // A key held by one source (bit 0 keyboard, bit 1 gamepad); edges go to

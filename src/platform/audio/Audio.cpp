@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlDevice.h"
@@ -11,27 +12,49 @@ namespace eng {
 
 Audio::Audio(Engine& engine) : engine_(engine), device_(std::make_unique<SilentDevice>()) {}
 
-Audio::~Audio() = default;
+Audio::~Audio() {
+    // A device still being opened is closed with its owner.
+    if (opening_.valid()) opening_.wait();
+}
 
 void Audio::setDevice(std::unique_ptr<AudioDevice> device) {
+    // A device set now wins over one still being opened.
+    if (opening_.valid()) opening_.get();
     device_ = device ? std::move(device) : std::make_unique<SilentDevice>();
 }
 
 bool Audio::openSoundDevice() {
-    if (auto device = OpenAlDevice::open()) {
+    finishOpening();
+    std::unique_ptr<AudioDevice> device = OpenAlDevice::open();
+    const bool opened = device != nullptr;
+    adopt(std::move(device));
+    return opened;
+}
+
+void Audio::openSoundDeviceInBackground() {
+    if (opening_.valid()) return;
+    opening_ = std::async(std::launch::async, []() -> std::unique_ptr<AudioDevice> { return OpenAlDevice::open(); });
+}
+
+void Audio::finishOpening() {
+    if (opening_.valid()) adopt(opening_.get());
+}
+
+void Audio::adopt(std::unique_ptr<AudioDevice> device) {
+    if (device) {
         device_ = std::move(device);
-        return true;
+        return;
     }
     if (!noDeviceLogged_) {
         engine_.log().info("No sound device; sound is silent");
         noDeviceLogged_ = true;
     }
-    return false;
 }
 
 void Audio::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 void Audio::update() {
+    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishOpening();
     std::vector<AudioSource*> sources;
     for (Component* c : engine_.componentsOfType<AudioSource>())
         if (c->isActiveAndEnabled()) sources.push_back(static_cast<AudioSource*>(c));

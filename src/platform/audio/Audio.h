@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -23,12 +24,19 @@ public:
     // by the unscaled frame time (frame step 7).
     void update();
 
-    // nullptr goes back to the silent device.
+    // nullptr goes back to the silent device. A device being opened in the
+    // background is waited for and dropped.
     void setDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& device() { return *device_; }
     // Opens the default OpenAL device; without one, logs a single line and
     // keeps the silent device. True when a sound device is in use.
     bool openSoundDevice();
+    // The same on a worker thread: the silent device plays until the real one
+    // is open, and the first update after that switches to it (or logs the
+    // line). Opening a device takes a while; the window need not wait.
+    void openSoundDeviceInBackground();
+    // Waits for a device being opened in the background and takes it.
+    void finishOpening();
 
     // Listener: master volume (0..1) and pause of everything.
     void setMasterVolume(float volume);
@@ -40,7 +48,10 @@ public:
     const std::vector<Voice>& voices() const { return voices_; }
 
 private:
+    void adopt(std::unique_ptr<AudioDevice> device);
+
     Engine& engine_;
+    std::future<std::unique_ptr<AudioDevice>> opening_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<Voice> voices_;
     float masterVolume_ = 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "platform/app/AppServices.h"
@@ -41,8 +42,12 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec4 uColor;
-out vec3 vEye;   // from the camera to the point
 out vec4 vColor; // material times vertex colour, lit when lit per vertex
+#if defined(TEXTURED) || defined(LIGHT_PIXEL)
+#define EMISSION_PER_PIXEL
+#else
+uniform vec3 uEmission;
+#endif
 #ifdef TEXTURED
 uniform vec4 uTexST;
 out vec2 vUv;
@@ -58,10 +63,18 @@ uniform int uTwoSided;
 #endif
 #ifdef LIGHT_PIXEL
 out vec3 vNormal;
+out vec3 vEye;   // from the camera to the point
+#endif
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+uniform vec3 uViewDir;  // the camera's forward
+uniform vec3 uFog;      // start, end, density
+// Fog follows the depth along the view, which is linear across a triangle:
+// the linear factor itself (unclamped) or the depth is interpolated exactly.
+out float vFog;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vEye = world.xyz - uCameraPos;
+    vec3 eye = world.xyz - uCameraPos;
     vColor = uColor * aColor;
 #ifdef TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
@@ -69,33 +82,45 @@ void main() {
 #ifdef LIGHT_VERTEX
     vec3 n = normalize(uNormalMatrix * aNormal);
     // A two-sided face seen from behind is lit on that side.
-    if (uTwoSided == 1 && dot(n, vEye) > 0.0) n = -n;
+    if (uTwoSided == 1 && dot(n, eye) > 0.0) n = -n;
     vColor.rgb *= uAmbient + uLightColor * max(dot(n, uLightDir), 0.0);
+#endif
+#ifndef EMISSION_PER_PIXEL
+    vColor.rgb += uEmission;
 #endif
 #ifdef LIGHT_PIXEL
     vNormal = uNormalMatrix * aNormal;
+    vEye = eye;
+#endif
+#if defined(FOG_LINEAR)
+    vFog = (uFog.y - dot(eye, uViewDir)) / max(uFog.y - uFog.x, 1e-4);
+#elif defined(FOG_EXP) || defined(FOG_EXP2)
+    vFog = max(dot(eye, uViewDir), 0.0);
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* worldFragment = R"(
-in vec3 vEye;
 in vec4 vColor;
-uniform vec3 uEmission;
 out vec4 fragColor;
+#if defined(TEXTURED) || defined(LIGHT_PIXEL)
+uniform vec3 uEmission;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
 #ifdef LIGHT_PIXEL
 in vec3 vNormal;
+in vec3 vEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uSurface;  // metallic, glossiness, shininess, highlight scale
 #endif
 #if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+in float vFog;
 uniform vec3 uFog;      // start, end, density
 uniform vec3 uFogColor;
 #endif
@@ -116,15 +141,16 @@ void main() {
     vec3 diffuse = albedo.rgb * (1.0 - 0.7 * metallic);
     rgb = diffuse * (uAmbient + uLightColor * ndl) + specColor * (uLightColor * highlight + uAmbient * metallic);
 #endif
+#if defined(TEXTURED) || defined(LIGHT_PIXEL)
     rgb += uEmission;
+#endif
 #if defined(FOG_LINEAR)
-    float f = (uFog.y - length(vEye)) / max(uFog.y - uFog.x, 1e-4);
-    rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+    rgb = mix(uFogColor, rgb, clamp(vFog, 0.0, 1.0));
 #elif defined(FOG_EXP)
-    rgb = mix(uFogColor, rgb, clamp(exp(-uFog.z * length(vEye)), 0.0, 1.0));
+    rgb = mix(uFogColor, rgb, exp(-uFog.z * vFog));
 #elif defined(FOG_EXP2)
-    float fd = uFog.z * length(vEye);
-    rgb = mix(uFogColor, rgb, clamp(exp(-fd * fd), 0.0, 1.0));
+    float fd = uFog.z * vFog;
+    rgb = mix(uFogColor, rgb, exp(-fd * fd));
 #endif
     fragColor = vec4(rgb, albedo.a);
 }
@@ -183,6 +209,7 @@ struct GlRenderer::Frame {
 GlRenderer::GlRenderer(Engine& engine) : engine_(engine), textures_(&engine.log()) {}
 
 GlRenderer::~GlRenderer() {
+    if (fontBake_.valid()) fontBake_.wait();
     if (engine_.render().backend() == this) engine_.render().setBackend(nullptr);
     if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
     if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
@@ -191,8 +218,10 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(bool gles, std::string* error) {
     gles_ = gles;
     std::string why;
-    // One world program now, so a GL that refuses the shaders is known at once; the others on first use.
-    if (!program(Lighting::Vertex, false, 0, &why)) {
+    // One world program now (the one most surfaces use: lit per vertex, plain,
+    // linear fog), so a GL that refuses the shaders is known at once; the
+    // others on first use.
+    if (!program(Lighting::Vertex, false, 1, &why)) {
         why = "world shader, " + why;
     } else if (!painter_.init(gles, why)) {
     } else {
@@ -212,7 +241,16 @@ bool GlRenderer::init(bool gles, std::string* error) {
     glBindVertexArray(0);
 
     std::string fontError;
-    if (!loadFont(font_, false, fontError)) engine_.log().error("Texts are not drawn: " + fontError);
+    bool fontLoaded = false;
+    if (fontBake_.valid()) {
+        FontBake bake = fontBake_.get();
+        font_ = std::move(bake.atlas);
+        fontError = bake.error;
+        fontLoaded = font_.loaded();
+    } else {
+        fontLoaded = loadFont(font_, false, fontError);
+    }
+    if (!fontLoaded) engine_.log().error("Texts are not drawn: " + fontError);
     return true;
 }
 
@@ -243,6 +281,7 @@ GlRenderer::Program* GlRenderer::program(Lighting lighting, bool textured, int f
     l.color = sh.uniform("uColor");
     l.emission = sh.uniform("uEmission");
     l.cameraPos = sh.uniform("uCameraPos");
+    l.viewDir = sh.uniform("uViewDir");
     l.lightDir = sh.uniform("uLightDir");
     l.lightColor = sh.uniform("uLightColor");
     l.ambient = sh.uniform("uAmbient");
@@ -253,17 +292,40 @@ GlRenderer::Program* GlRenderer::program(Lighting lighting, bool textured, int f
     return slot.get();
 }
 
-bool GlRenderer::loadFont(GlTextAtlas& atlas, bool bold, std::string& error) {
+std::vector<std::string> GlRenderer::fontCandidates(bool bold) const {
     // A font shipped with the assets (assets/fonts/, beside the data assets) wins over the system's.
     const std::string file = std::filesystem::path(GlTextAtlas::defaultFontPath(bold)).filename().string();
     std::vector<std::string> dirs = engine_.resources().dataDirectories();
     if (dirs.empty()) dirs = Resources::defaultDataDirectories();
+    std::vector<std::string> paths;
     for (const std::string& dir : dirs) {
         const std::filesystem::path shipped = std::filesystem::path(dir) / ".." / "fonts" / file;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(shipped, ec) && atlas.load(shipped.string(), error)) return true;
+        if (std::filesystem::is_regular_file(shipped, ec)) paths.push_back(shipped.string());
     }
-    return atlas.load(GlTextAtlas::defaultFontPath(bold), error);
+    paths.push_back(GlTextAtlas::defaultFontPath(bold));
+    return paths;
+}
+
+GlRenderer::FontBake GlRenderer::bakeFirst(const std::vector<std::string>& paths) {
+    FontBake bake;
+    for (const std::string& path : paths) {
+        bake.error.clear();
+        if (bake.atlas.load(path, bake.error)) break;
+    }
+    return bake;
+}
+
+bool GlRenderer::loadFont(GlTextAtlas& atlas, bool bold, std::string& error) {
+    FontBake bake = bakeFirst(fontCandidates(bold));
+    atlas = std::move(bake.atlas);
+    error = bake.error;
+    return atlas.loaded();
+}
+
+void GlRenderer::prepareFont() {
+    if (fontBake_.valid() || font_.loaded()) return;
+    fontBake_ = std::async(std::launch::async, &GlRenderer::bakeFirst, fontCandidates(false));
 }
 
 GlTextAtlas& GlRenderer::boldFont() {
@@ -371,6 +433,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     ++pass_.serial;
     pass_.viewProj = camera.projectionMatrix() * camera.viewMatrix();
     pass_.eye = eye;
+    pass_.viewDir = camera.transform().forward();
     pass_.lightDir = frame.lightDir;
     pass_.lightColor = frame.lightColor;
     pass_.ambient = settings.ambientColor;
@@ -540,6 +603,7 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
             p->passSerial = pass_.serial;
             glUniformMatrix4fv(loc.viewProj, 1, GL_FALSE, &pass_.viewProj[0][0]);
             glUniform3f(loc.cameraPos, pass_.eye.x, pass_.eye.y, pass_.eye.z);
+            glUniform3f(loc.viewDir, pass_.viewDir.x, pass_.viewDir.y, pass_.viewDir.z);
             glUniform3f(loc.lightDir, pass_.lightDir.x, pass_.lightDir.y, pass_.lightDir.z);
             glUniform3f(loc.lightColor, pass_.lightColor.r, pass_.lightColor.g, pass_.lightColor.b);
             glUniform3f(loc.ambient, pass_.ambient.r, pass_.ambient.g, pass_.ambient.b);

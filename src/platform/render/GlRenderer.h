@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ public:
     // Builds the shaders and bakes the font with the current context. False
     // (with the reason) when the GL refuses; the font alone missing only logs.
     bool init(bool gles, std::string* error = nullptr);
+    // Starts baking the font on a worker thread (no GL needed), for init to
+    // take instead of baking it then: call it before the window opens.
+    void prepareFont();
     bool ready() const { return ready_; }
 
     // The world and the retained interface into the bound framebuffer, sized
@@ -114,7 +118,7 @@ private:
     struct Program {
         GlShader shader;
         struct Locations {
-            int model, viewProj, normalMatrix, texST, tex, color, emission, cameraPos, lightDir, lightColor, ambient,
+            int model, viewProj, normalMatrix, texST, tex, color, emission, cameraPos, viewDir, lightDir, lightColor, ambient,
                 surface, twoSided, fog, fogColor;
         } loc{};
         unsigned passSerial = 0;  // the camera pass whose uniforms it holds
@@ -124,6 +128,7 @@ private:
         unsigned serial = 0;
         Mat4 viewProj{1.0f};
         Vec3 eye{0.0f};
+        Vec3 viewDir{0.0f, 0.0f, 1.0f};
         Vec3 lightDir{0, 1, 0};
         Color lightColor{0, 0, 0, 1};
         Color ambient{0, 0, 0, 1};
@@ -154,6 +159,12 @@ private:
     void trailVertices(TrailRenderer& trail, const Vec3& eye, double now, std::vector<GlVertex>& out);
     void particleVertices(ParticleEmitter& emitter, const Vec3& right, const Vec3& up, std::vector<GlVertex>& out);
     GlTextAtlas& boldFont();
+    struct FontBake {
+        GlTextAtlas atlas;
+        std::string error;
+    };
+    std::vector<std::string> fontCandidates(bool bold) const;
+    static FontBake bakeFirst(const std::vector<std::string>& paths);
     bool loadFont(GlTextAtlas& atlas, bool bold, std::string& error);
 
     Engine& engine_;
@@ -166,6 +177,7 @@ private:
     GlTextureCache textures_;
     GlTextAtlas font_;
     GlTextAtlas boldFont_;
+    std::future<FontBake> fontBake_;
     bool boldTried_ = false;
     bool glErrorReported_ = false;
     GlUiPainter painter_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -31,6 +32,19 @@ constexpr Range ranges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}};
 
 GlTextAtlas::~GlTextAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
+}
+
+GlTextAtlas::GlTextAtlas(GlTextAtlas&& other) noexcept { *this = std::move(other); }
+
+GlTextAtlas& GlTextAtlas::operator=(GlTextAtlas&& other) noexcept {
+    if (this == &other) return *this;
+    if (texture_) glDeleteTextures(1, &texture_);
+    glyphs_ = std::move(other.glyphs_);
+    image_ = std::move(other.image_);
+    mips_ = std::move(other.mips_);
+    texture_ = std::exchange(other.texture_, 0u);
+    ascent_ = other.ascent_, descent_ = other.descent_, lineGap_ = other.lineGap_;
+    return *this;
 }
 
 std::string GlTextAtlas::defaultFontPath(bool bold) {
@@ -108,6 +122,7 @@ bool GlTextAtlas::load(const std::string& path, std::string& error) {
     for (int y = 0; y < atlasSize; ++y)
         for (int x = 0; x < atlasSize; ++x)
             image_.rgba[(std::size_t(atlasSize - 1 - y) * atlasSize + x) * 4 + 3] = coverage[std::size_t(y) * atlasSize + x];
+    mips_ = GlTextureCache::mipChain(image_);
     if (texture_) {
         glDeleteTextures(1, &texture_);
         texture_ = 0;
@@ -116,7 +131,7 @@ bool GlTextAtlas::load(const std::string& path, std::string& error) {
 }
 
 unsigned GlTextAtlas::texture() {
-    if (!texture_ && loaded()) texture_ = GlTextureCache::upload(image_);
+    if (!texture_ && loaded()) texture_ = GlTextureCache::upload(image_, mips_);
     return texture_;
 }
 

@@ -28,11 +28,15 @@ public:
     ~GlTextAtlas();
     GlTextAtlas(const GlTextAtlas&) = delete;
     GlTextAtlas& operator=(const GlTextAtlas&) = delete;
+    // Moves a loaded atlas (made on another thread, say) before its texture exists.
+    GlTextAtlas(GlTextAtlas&& other) noexcept;
+    GlTextAtlas& operator=(GlTextAtlas&& other) noexcept;
 
     // DejaVu Sans (or its bold face) where the system keeps it.
     static std::string defaultFontPath(bool bold = false);
 
-    // Reads and bakes the font (no GL needed). False with a reason on failure.
+    // Reads and bakes the font with its mip levels (no GL needed, any
+    // thread). False with a reason on failure.
     bool load(const std::string& path, std::string& error);
     bool loaded() const { return !glyphs_.empty(); }
     const TextureImage& image() const { return image_; }
@@ -66,6 +70,7 @@ private:
 
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
     TextureImage image_;
+    std::vector<TextureImage> mips_;
     unsigned texture_ = 0;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
 };

@@ -57,6 +57,7 @@ bool GlUiPainter::init(bool gles, std::string& error) {
     }
     locScreen_ = shader_.uniform("uScreen");
     locTex_ = shader_.uniform("uTex");
+
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -83,44 +84,70 @@ void GlUiPainter::begin(int x, int y, int width, int height) {
     x_ = x, y_ = y, width_ = std::max(1, width), height_ = std::max(1, height);
     drawCalls_ = 0;
     vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
     texture_ = 0;
+    clip_ = std::nullopt;
+}
+
+void GlUiPainter::end() {
+    closeBatch();
+    if (!batches_.empty()) draw();
+    vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
+}
+
+// The frame's interface in one upload, then a draw per run of one texture and clip.
+void GlUiPainter::draw() {
     glViewport(x_, y_, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.use();
-    glUniform2f(locScreen_, static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(locTex_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-}
-
-void GlUiPainter::end() {
-    flush();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    shader_.use();
+    glUniform2f(locScreen_, w, h);
+    glUniform1i(locTex_, 0);
+    std::optional<Rect> scissor;
+    glDisable(GL_SCISSOR_TEST);
+    for (const Batch& b : batches_) {
+        if (b.clip != scissor) {
+            scissor = b.clip;
+            if (!scissor) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                const int x0 = static_cast<int>(std::floor(scissor->x)), y0 = static_cast<int>(std::floor(scissor->y));
+                const int x1 = static_cast<int>(std::ceil(scissor->xMax()));
+                const int y1 = static_cast<int>(std::ceil(scissor->yMax()));
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x_ + x0, y_ + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++drawCalls_;
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
 void GlUiPainter::setClip(const std::optional<Rect>& clip) {
-    flush();
-    if (!clip) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
-    const int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x_ + x0, y_ + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    if (clip == clip_) return;
+    closeBatch();
+    clip_ = clip;
 }
 
 void GlUiPainter::use(unsigned texture) {
     if (texture == 0) texture = white_;
     if (texture != texture_) {
-        flush();
+        closeBatch();
         texture_ = texture;
     }
 }
@@ -129,18 +156,23 @@ void GlUiPainter::vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4]) {
     vertices_.push_back({p.x, p.y, uv.x, uv.y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
-void GlUiPainter::flush() {
-    if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
+void GlUiPainter::closeBatch() {
+    if (vertices_.size() == batchStart_) return;
+    batches_.push_back({batchStart_, vertices_.size() - batchStart_, texture_, clip_});
+    batchStart_ = vertices_.size();
+}
+
+bool GlUiPainter::offScreen(const Vec2 c[4]) const {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+    }
+    return x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(width_) || y0 >= static_cast<float>(height_);
 }
 
 void GlUiPainter::quad(const Vec2 c[4], const Vec2 uv[4], const Color& color, unsigned texture) {
-    if (color.a <= 0) return;
+    if (color.a <= 0 || offScreen(c)) return;
     use(texture);
     std::uint8_t rgba[4];
     toBytes(color, rgba);

@@ -29,7 +29,8 @@ public:
 
     // Draws into the viewport (x, y, width, height) of the bound framebuffer.
     void begin(int x, int y, int width, int height);
-    // Flushes what is batched and leaves blending on, depth off.
+    // Draws what is batched (one upload, a draw per texture and clip run) and
+    // leaves blending on, depth off.
     void end();
     // Limits what follows to a rect (pixels of the area, y up); none to lift it.
     void setClip(const std::optional<Rect>& clip);
@@ -54,13 +55,23 @@ private:
     };
     void use(unsigned texture);
     void vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4]);
-    void flush();
+    struct Batch {
+        std::size_t first, count;
+        unsigned texture;
+        std::optional<Rect> clip;
+    };
+    void closeBatch();
+    void draw();
+    bool offScreen(const Vec2 corners[4]) const;
 
     GlShader shader_;
     unsigned vao_ = 0, vbo_ = 0;
     unsigned white_ = 0;
     int locScreen_ = -1, locTex_ = -1;
     std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::size_t batchStart_ = 0;
+    std::optional<Rect> clip_;
     unsigned texture_ = 0;
     int x_ = 0, y_ = 0, width_ = 1, height_ = 1;
     int drawCalls_ = 0;
