@@ -169,6 +169,61 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     reportFrames(state, seconds);
 }
 
+// One ground plane under the camera that fills the screen, lit per vertex,
+// plain colour with linear fog: the cheapest full-screen layer the levels'
+// surfaces draw with, which is what a road seen from the chase camera is.
+void buildFullScreenLayer(eng::Engine& engine) {
+    auto& cam = engine.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 3, -5});
+    cam.transform().lookAt({0, 0, 2});
+    auto& camera = cam.addComponent<eng::Camera>();
+    camera.clearFlags = eng::CameraClearFlags::SolidColor;
+    auto& sun = engine.createObject("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.addComponent<eng::Light>().type = eng::LightType::Directional;
+    engine.render().settings().fog = true;
+    engine.render().settings().fogStart = 120;
+    engine.render().settings().fogEnd = 420;
+    auto ground = std::make_shared<eng::Material>("Ground");
+    ground->setColor(eng::Color(0.33f, 0.55f, 0.22f));
+    auto& o = engine.createObject("Ground");
+    o.addComponent<eng::MeshFilter>(eng::Mesh::plane(2000, 2000));
+    o.addComponent<eng::MeshRenderer>(ground);
+}
+
+// Alternate frames of the 200 cubes and of that one full-screen layer: the
+// floor under any scene that covers the whole screen.
+void BM_FullScreenLayerVsCubesFrame(benchmark::State& state) {
+    eng::Engine cubesEngine, layerEngine;
+    eng::WindowDriver cubes(cubesEngine), layer(layerEngine);
+    for (eng::WindowDriver* d : {&cubes, &layer}) {
+        const std::string error = d->open(benchWindow(true));
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        d->setBeforeSwap([] { glFinish(); });
+    }
+    buildCubes(cubesEngine, 200);
+    buildFullScreenLayer(layerEngine);
+    for (int i = 0; i < 10; ++i) {
+        cubes.step();
+        layer.step();
+    }
+    std::vector<double> cubeFrames, layerFrames;
+    for (auto _ : state) {
+        cubeFrames.push_back(timedStep(cubes));
+        const double dt = timedStep(layer);
+        layerFrames.push_back(dt);
+        state.SetIterationTime(dt);
+    }
+    const double c = median(cubeFrames), l = median(layerFrames);
+    reportFrames(state, layerFrames);
+    state.counters["cubes_median_ms"] = c * 1e3;
+    state.counters["floor_ratio"] = c > 0 ? l / c : 0;
+}
+
 // ---------------------------------------------------------------- the game against the references
 
 // The highway level in its own window and engine, driven by the autopilot
@@ -365,6 +420,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_BareWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LitCubesFrame)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FullScreenLayerVsCubesFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_HighwayRunVsCubesFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 

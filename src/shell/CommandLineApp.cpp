@@ -127,7 +127,9 @@ int CommandLineApp::run(const std::vector<std::string>& args, const ContentRegis
                         UsageError);
     }
     eng::WindowDriver window(engine);
-    const std::string why = window.open();
+    eng::WindowOptions windowOptions;
+    windowOptions.programCacheDir = dataDir + "/gl-programs";
+    const std::string why = window.open(windowOptions);
     if (!why.empty()) return fail("cannot open a window: " + why, 1);
     engine.random().setSeed(options.seed);
     if (!engine.loadSceneNow(index)) return fail("the first scene could not be loaded", 1);

@@ -81,6 +81,7 @@ std::string WindowDriver::open(const WindowOptions& options) {
     std::unique_ptr<GlRenderer> renderer;
     if (options.renderer) {
         renderer = std::make_unique<GlRenderer>(engine_);
+        renderer->setProgramCache(GlProgramCache(options.programCacheDir));
         renderer->prepareFont();
     }
     gles_ = true;

@@ -24,6 +24,9 @@ struct WindowOptions {
     // Attaches the GL renderer as the render world's backend (off: the window
     // only clears, as before a renderer exists).
     bool renderer = true;
+    // Where the renderer keeps its linked GL programs between runs, so the
+    // next start skips building them; empty keeps none.
+    std::string programCacheDir;
 };
 
 // One reading of a gamepad in GLFW's standard layout (the indices of

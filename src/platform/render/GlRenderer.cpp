@@ -223,7 +223,7 @@ bool GlRenderer::init(bool gles, std::string* error) {
     // others on first use.
     if (!program(Lighting::Vertex, false, 1, &why)) {
         why = "world shader, " + why;
-    } else if (!painter_.init(gles, why)) {
+    } else if (!painter_.init(gles, why, &programCache_)) {
     } else {
         ready_ = true;
     }
@@ -266,7 +266,7 @@ GlRenderer::Program* GlRenderer::program(Lighting lighting, bool textured, int f
     static const char* const fogDefines[] = {"", "#define FOG_LINEAR\n", "#define FOG_EXP\n", "#define FOG_EXP2\n"};
     defines += fogDefines[fogMode];
     std::string why;
-    if (!slot->shader.build(defines + worldVertex, defines + worldFragment, gles_, why)) {
+    if (!slot->shader.build(defines + worldVertex, defines + worldFragment, gles_, why, &programCache_)) {
         if (error) *error = why;
         else engine_.log().error("A world shader was not built (" + defines + "): " + why);
         return nullptr;
@@ -474,6 +474,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
             if (item.range.indexCount == 0) continue;
             item.model = model;
             item.look = lookOf(slot < slots.size() ? slots[slot].get() : nullptr, white);
+            if (item.look.blend != Blend::Opaque) sampleWhenBlended(item.look, white);
             item.distance = distance;
             (item.look.blend == Blend::Opaque ? opaque : blended).push_back(item);
         }
@@ -488,6 +489,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
         item.look.lighting = Lighting::None;
         item.look.cull = false;
         if (item.look.blend == Blend::Opaque) item.look.blend = Blend::Alpha;
+        sampleWhenBlended(item.look, white);
         item.distance = distance;
         blended.push_back(item);
     };
@@ -578,6 +580,15 @@ GlRenderer::Look GlRenderer::lookOf(const Material* m, unsigned fallbackTexture)
     return look;
 }
 
+void GlRenderer::sampleWhenBlended(Look& look, unsigned white) {
+    // Blended surfaces are few and small: plain ones sample white and share
+    // the textured program, one compiled variant fewer before the first frame.
+    if (look.textured) return;
+    look.textured = true;
+    look.texture = white;
+    look.texST = {1, 1, 0, 0};
+}
+
 void GlRenderer::setBlend(Blend blend) {
     switch (blend) {
         case Blend::Opaque: glDisable(GL_BLEND); break;
@@ -593,7 +604,11 @@ void GlRenderer::setBlend(Blend blend) {
 }
 
 bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
-    Program* p = program(l.lighting, l.textured, pass_.fogMode);
+    // Unlit surfaces share the per-vertex program under a full ambient light
+    // and no sun: the same colours, and one program (and one compiled
+    // variant in the GL) fewer to build before the first frame.
+    const bool unlit = l.lighting == Lighting::None;
+    Program* p = program(unlit ? Lighting::Vertex : l.lighting, l.textured, pass_.fogMode);
     if (!p) return false;
     const Program::Locations& loc = p->loc;
     if (p != current_) {
@@ -601,6 +616,7 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
         current_ = p;
         if (p->passSerial != pass_.serial) {
             p->passSerial = pass_.serial;
+            p->unlit = false;
             glUniformMatrix4fv(loc.viewProj, 1, GL_FALSE, &pass_.viewProj[0][0]);
             glUniform3f(loc.cameraPos, pass_.eye.x, pass_.eye.y, pass_.eye.z);
             glUniform3f(loc.viewDir, pass_.viewDir.x, pass_.viewDir.y, pass_.viewDir.z);
@@ -610,6 +626,16 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
             glUniform3f(loc.fog, pass_.fog.x, pass_.fog.y, pass_.fog.z);
             glUniform3f(loc.fogColor, pass_.fogColor.r, pass_.fogColor.g, pass_.fogColor.b);
             glUniform1i(loc.tex, 0);
+        }
+    }
+    if (unlit != p->unlit) {
+        p->unlit = unlit;
+        if (unlit) {
+            glUniform3f(loc.ambient, 1, 1, 1);
+            glUniform3f(loc.lightColor, 0, 0, 0);
+        } else {
+            glUniform3f(loc.ambient, pass_.ambient.r, pass_.ambient.g, pass_.ambient.b);
+            glUniform3f(loc.lightColor, pass_.lightColor.r, pass_.lightColor.g, pass_.lightColor.b);
         }
     }
     glUniform4f(loc.color, l.color.r, l.color.g, l.color.b, l.color.a);
@@ -623,11 +649,10 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
         const float shininess = std::exp2(1.0f + 10.0f * gloss);
         glUniform4f(loc.surface, metallic, gloss, shininess, std::min((shininess + 8.0f) / 25.0f, 8.0f) * gloss);
     }
-    if (l.lighting == Lighting::Vertex) glUniform1i(loc.twoSided, l.cull ? 0 : 1);
-    if (l.lighting != Lighting::None) {
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-    }
+    if (l.lighting != Lighting::Pixel) glUniform1i(loc.twoSided, l.cull || unlit ? 0 : 1);
+    // Unlit, the normals only meet a black sun: any finite matrix does.
+    const glm::mat3 normal = unlit ? glm::mat3(1.0f) : glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, &normal[0][0]);
     glUniformMatrix4fv(loc.model, 1, GL_FALSE, &model[0][0]);
     // A mirroring scale turns the winding over.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);

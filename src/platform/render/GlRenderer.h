@@ -75,6 +75,8 @@ public:
     // Builds the shaders and bakes the font with the current context. False
     // (with the reason) when the GL refuses; the font alone missing only logs.
     bool init(bool gles, std::string* error = nullptr);
+    // Where linked programs are kept between runs; before init. None by default.
+    void setProgramCache(GlProgramCache cache) { programCache_ = std::move(cache); }
     // Starts baking the font on a worker thread (no GL needed), for init to
     // take instead of baking it then: call it before the window opens.
     void prepareFont();
@@ -122,6 +124,7 @@ private:
                 surface, twoSided, fog, fogColor;
         } loc{};
         unsigned passSerial = 0;  // the camera pass whose uniforms it holds
+        bool unlit = false;       // holds the unlit light (full ambient, no sun) instead of the pass's
     };
     // What every program of one camera pass shares.
     struct Pass {
@@ -153,6 +156,7 @@ private:
     // Program, uniforms and state for one draw; false when it cannot be drawn.
     bool applyLook(const Look& look, const Mat4& model);
     void setBlend(Blend blend);
+    static void sampleWhenBlended(Look& look, unsigned white);
     void drawMesh(const Item& item);
     void drawStream(const std::vector<GlVertex>& vertices, const Mat4& model, const Look& look);
     void textVertices(TextMesh& text, std::vector<GlVertex>& out);
@@ -178,6 +182,7 @@ private:
     GlTextAtlas font_;
     GlTextAtlas boldFont_;
     std::future<FontBake> fontBake_;
+    GlProgramCache programCache_;
     bool boldTried_ = false;
     bool glErrorReported_ = false;
     GlUiPainter painter_;

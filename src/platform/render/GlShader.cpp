@@ -50,11 +50,18 @@ std::string GlShader::header(bool gles) {
            "precision highp float;\nprecision highp int;\n";
 }
 
-bool GlShader::build(const std::string& vertexBody, const std::string& fragmentBody, bool gles, std::string& error) {
+bool GlShader::build(const std::string& vertexBody, const std::string& fragmentBody, bool gles, std::string& error,
+                     const GlProgramCache* cache) {
     const std::string head = header(gles);
-    const GLuint vs = compile(GL_VERTEX_SHADER, head + vertexBody, error);
+    const std::string vertexSource = head + vertexBody, fragmentSource = head + fragmentBody;
+    const std::string kept = cache ? cache->pathFor(vertexSource, fragmentSource) : std::string();
+    if (const unsigned program = cache ? cache->load(kept) : 0) {
+        adopt(program);
+        return true;
+    }
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, head + fragmentBody, error);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
@@ -62,6 +69,7 @@ bool GlShader::build(const std::string& vertexBody, const std::string& fragmentB
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (cache) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -72,10 +80,16 @@ bool GlShader::build(const std::string& vertexBody, const std::string& fragmentB
         glDeleteProgram(program);
         return false;
     }
+    adopt(program);
+    // Not kept is only slower next time.
+    if (cache) cache->store(kept, program);
+    return true;
+}
+
+void GlShader::adopt(unsigned program) {
     if (program_) glDeleteProgram(program_);
     program_ = program;
     locations_.clear();
-    return true;
 }
 
 void GlShader::use() const { glUseProgram(program_); }

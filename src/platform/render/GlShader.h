@@ -2,6 +2,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/GlProgramCache.h"
+
 namespace eng {
 
 // One linked GLSL program. Sources are written once for GLSL ES 3.00; build()
@@ -20,15 +22,19 @@ public:
 
     // Compiles both stages and links them. On failure returns false and sets
     // error to the stage and the driver's log; the previous program is kept.
-    bool build(const std::string& vertexBody, const std::string& fragmentBody, bool gles, std::string& error);
+    // With a cache, a program kept from an earlier run is taken instead, and
+    // a newly linked one is kept for the next.
+    bool build(const std::string& vertexBody, const std::string& fragmentBody, bool gles, std::string& error,
+               const GlProgramCache* cache = nullptr);
     bool valid() const { return program_ != 0; }
-    unsigned id() const { return program_; }
     void use() const;
 
     // Location of a uniform, looked up once; -1 when the program has none of that name.
     int uniform(const std::string& name);
 
 private:
+    void adopt(unsigned program);
+
     unsigned program_ = 0;
     std::unordered_map<std::string, int> locations_;
 };

@@ -40,8 +40,7 @@ GlTextAtlas& GlTextAtlas::operator=(GlTextAtlas&& other) noexcept {
     if (this == &other) return *this;
     if (texture_) glDeleteTextures(1, &texture_);
     glyphs_ = std::move(other.glyphs_);
-    image_ = std::move(other.image_);
-    mips_ = std::move(other.mips_);
+    levels_ = std::move(other.levels_);
     texture_ = std::exchange(other.texture_, 0u);
     ascent_ = other.ascent_, descent_ = other.descent_, lineGap_ = other.lineGap_;
     return *this;
@@ -115,14 +114,29 @@ bool GlTextAtlas::load(const std::string& path, std::string& error) {
     descent_ = desc * emScale;
     lineGap_ = gap * emScale;
 
-    image_ = {};
-    image_.width = image_.height = atlasSize;
-    image_.repeat = false;
-    image_.rgba.assign(coverage.size() * 4, 255);
+    // Bottom-up rows, then the mip chain: each level averages 2x2 texels of the one above.
+    levels_.clear();
+    std::vector<std::uint8_t> base(coverage.size());
     for (int y = 0; y < atlasSize; ++y)
-        for (int x = 0; x < atlasSize; ++x)
-            image_.rgba[(std::size_t(atlasSize - 1 - y) * atlasSize + x) * 4 + 3] = coverage[std::size_t(y) * atlasSize + x];
-    mips_ = GlTextureCache::mipChain(image_);
+        std::copy_n(&coverage[std::size_t(y) * atlasSize], atlasSize, &base[std::size_t(atlasSize - 1 - y) * atlasSize]);
+    levels_.push_back(std::move(base));
+    for (int size = atlasSize / 2; size >= 1; size /= 2) {
+        const std::vector<std::uint8_t>& above = levels_.back();
+        const std::size_t w = std::size_t(size) * 2;
+        std::vector<std::uint8_t> level(std::size_t(size) * size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::size_t i = std::size_t(y) * 2 * w + std::size_t(x) * 2;
+                level[std::size_t(y) * size + x] =
+                    static_cast<std::uint8_t>((above[i] + above[i + 1] + above[i + w] + above[i + w + 1] + 2) / 4);
+            }
+        levels_.push_back(std::move(level));
+    }
+    for (std::vector<std::uint8_t>& level : levels_) {
+        std::vector<std::uint8_t> rgba(level.size() * 4, 255);
+        for (std::size_t i = 0; i < level.size(); ++i) rgba[i * 4 + 3] = level[i];
+        level = std::move(rgba);
+    }
     if (texture_) {
         glDeleteTextures(1, &texture_);
         texture_ = 0;
@@ -131,7 +145,23 @@ bool GlTextAtlas::load(const std::string& path, std::string& error) {
 }
 
 unsigned GlTextAtlas::texture() {
-    if (!texture_ && loaded()) texture_ = GlTextureCache::upload(image_, mips_);
+    if (texture_ || !loaded() || levels_.empty()) return texture_;
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Storage for every level at once, then each level's texels: no level
+    // makes the GL reallocate the ones before it.
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels_.size()), GL_RGBA8, atlasSize, atlasSize);
+    int size = atlasSize;
+    for (std::size_t i = 0; i < levels_.size(); ++i, size /= 2)
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE,
+                        levels_[i].data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return texture_;
 }
 

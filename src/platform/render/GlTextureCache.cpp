@@ -123,7 +123,13 @@ TextureImage particle() {
     return img;
 }
 
-TextureImage whiteImage() { return canvas(2, 2); }
+// Clamped like the text atlas: the same sampling, so white-sampled surfaces
+// and texts share the GL's compiled variant (a solid colour looks alike either way).
+TextureImage whiteImage() {
+    TextureImage img = canvas(2, 2);
+    img.repeat = false;
+    return img;
+}
 
 // The next mipmap level: each pixel the mean of the 2 x 2 pixels above it
 // (edges repeat where the level above is odd or one pixel thick).
@@ -186,41 +192,25 @@ TextureImage GlTextureCache::generate(const std::string& name) {
 
 GlTextureCache::~GlTextureCache() { clear(); }
 
-std::vector<TextureImage> GlTextureCache::mipChain(const TextureImage& img) {
-    std::vector<TextureImage> levels;
-    if (img.empty()) return levels;
-    const TextureImage* above = &img;
-    while (above->width > 1 || above->height > 1) {
-        levels.push_back(halve(*above));
-        above = &levels.back();
-    }
-    return levels;
-}
-
 unsigned GlTextureCache::upload(const TextureImage& img) {
-    // The levels are made here rather than by glGenerateMipmap: a software GL
-    // draws those with shaders it first has to build, tens of milliseconds
-    // on the first frame.
-    return upload(img, mipChain(img));
-}
-
-unsigned GlTextureCache::upload(const TextureImage& img, const std::vector<TextureImage>& levels) {
     if (img.empty()) return 0;
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    int count = 0;
-    for (const TextureImage& level : levels) {
-        if (level.empty()) break;
-        ++count;
-        glTexImage2D(GL_TEXTURE_2D, count, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    // The levels are made here rather than by glGenerateMipmap: a software GL
+    // draws those with shaders it first has to build, tens of milliseconds
+    // on the first frame.
+    TextureImage level;
+    const TextureImage* above = &img;
+    for (int i = 1; above->width > 1 || above->height > 1; ++i) {
+        level = halve(*above);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      level.rgba.data());
+        above = &level;
     }
-    // An incomplete chain samples only the levels it has.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, count > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = img.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -49,10 +49,6 @@ public:
     unsigned white();
     // Makes a texture from pixels (mipmapped, linear); 0 for an empty image.
     static unsigned upload(const TextureImage& image);
-    // The same with the mip levels below the image made beforehand (by
-    // mipChain, which needs no GL and may run on any thread).
-    static unsigned upload(const TextureImage& image, const std::vector<TextureImage>& levels);
-    static std::vector<TextureImage> mipChain(const TextureImage& image);
     void clear();
 
 private:

@@ -50,8 +50,8 @@ GlUiPainter::~GlUiPainter() {
     if (white_) glDeleteTextures(1, &white_);
 }
 
-bool GlUiPainter::init(bool gles, std::string& error) {
-    if (!shader_.build(vertexBody, fragmentBody, gles, error)) {
+bool GlUiPainter::init(bool gles, std::string& error, const GlProgramCache* cache) {
+    if (!shader_.build(vertexBody, fragmentBody, gles, error, cache)) {
         error = "interface shader, " + error;
         return false;
     }

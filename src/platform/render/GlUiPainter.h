@@ -25,7 +25,7 @@ public:
     GlUiPainter(const GlUiPainter&) = delete;
     GlUiPainter& operator=(const GlUiPainter&) = delete;
 
-    bool init(bool gles, std::string& error);
+    bool init(bool gles, std::string& error, const GlProgramCache* cache = nullptr);
 
     // Draws into the viewport (x, y, width, height) of the bound framebuffer.
     void begin(int x, int y, int width, int height);
