@@ -17,8 +17,8 @@ struct GlyphQuad {
 // A TrueType font baked into one texture: Latin-1 and common punctuation
 // (dashes, quotes, bullet, ellipsis), white with the coverage in alpha.
 // Metrics are per unit of em size, so any size lays out from one bake; the
-// texture is mipmapped for small sizes and holds only the coverage (one
-// channel, read as white with that alpha). Characters the atlas lacks draw as '?'.
+// texture is mipmapped for small sizes, its levels made with the bake (off
+// the GL's thread). Characters the atlas lacks draw as '?'.
 class GlTextAtlas {
 public:
     // Pixels per em of the bake.
@@ -69,8 +69,8 @@ private:
     const Glyph* glyph(std::uint32_t codepoint) const;
 
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
-    // Coverage, one byte a texel, rows bottom-up: the full size, then each
-    // mip level down to 1x1.
+    // White texels with the coverage in alpha, rows bottom-up: the full size,
+    // then each mip level down to 1x1.
     std::vector<std::vector<std::uint8_t>> levels_;
     unsigned texture_ = 0;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
