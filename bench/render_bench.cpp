@@ -71,18 +71,23 @@ eng::WindowOptions benchWindow(bool renderer) {
     return o;
 }
 
-// A camera over a 20 x 10 grid of lit, spinning cubes sharing one mesh and two materials.
-void buildCubes(eng::Engine& engine, int count) {
+// The main camera at `position` looking at `target`, a sun and fog.
+void cameraAndSun(eng::Engine& engine, const eng::Vec3& position, const eng::Vec3& target) {
     auto& cam = engine.createObject("Main Camera");
     cam.setTag("MainCamera");
-    cam.transform().setPosition({0, 12, -22});
-    cam.transform().lookAt({0, 0, 4});
+    cam.transform().setPosition(position);
+    cam.transform().lookAt(target);
     auto& camera = cam.addComponent<eng::Camera>();
     camera.clearFlags = eng::CameraClearFlags::SolidColor;
     auto& sun = engine.createObject("Sun");
     sun.transform().setEulerAngles({50, -30, 0});
     sun.addComponent<eng::Light>().type = eng::LightType::Directional;
     engine.render().settings().fog = true;
+}
+
+// A camera over a 20 x 10 grid of lit, spinning cubes sharing one mesh and two materials.
+void buildCubes(eng::Engine& engine, int count) {
+    cameraAndSun(engine, {0, 12, -22}, {0, 0, 4});
 
     auto mesh = eng::Mesh::box({1.2f, 1.2f, 1.2f});
     auto red = std::make_shared<eng::Material>("Red");
@@ -173,16 +178,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 // plain colour with linear fog: the cheapest full-screen layer the levels'
 // surfaces draw with, which is what a road seen from the chase camera is.
 void buildFullScreenLayer(eng::Engine& engine) {
-    auto& cam = engine.createObject("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({0, 3, -5});
-    cam.transform().lookAt({0, 0, 2});
-    auto& camera = cam.addComponent<eng::Camera>();
-    camera.clearFlags = eng::CameraClearFlags::SolidColor;
-    auto& sun = engine.createObject("Sun");
-    sun.transform().setEulerAngles({50, -30, 0});
-    sun.addComponent<eng::Light>().type = eng::LightType::Directional;
-    engine.render().settings().fog = true;
+    cameraAndSun(engine, {0, 3, -5}, {0, 0, 2});
     engine.render().settings().fogStart = 120;
     engine.render().settings().fogEnd = 420;
     auto ground = std::make_shared<eng::Material>("Ground");
