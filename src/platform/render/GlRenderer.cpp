@@ -147,10 +147,10 @@ void main() {
 #if defined(FOG_LINEAR)
     rgb = mix(uFogColor, rgb, clamp(vFog, 0.0, 1.0));
 #elif defined(FOG_EXP)
-    rgb = mix(uFogColor, rgb, exp(-uFog.z * vFog));
+    rgb = mix(uFogColor, rgb, clamp(exp(-uFog.z * vFog), 0.0, 1.0));
 #elif defined(FOG_EXP2)
     float fd = uFog.z * vFog;
-    rgb = mix(uFogColor, rgb, exp(-fd * fd));
+    rgb = mix(uFogColor, rgb, clamp(exp(-fd * fd), 0.0, 1.0));
 #endif
     fragColor = vec4(rgb, albedo.a);
 }

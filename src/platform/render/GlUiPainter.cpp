@@ -57,7 +57,6 @@ bool GlUiPainter::init(bool gles, std::string& error, const GlProgramCache* cach
     }
     locScreen_ = shader_.uniform("uScreen");
     locTex_ = shader_.uniform("uTex");
-
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
