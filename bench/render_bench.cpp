@@ -418,7 +418,7 @@ BENCHMARK(BM_LitCubesFrame)->Arg(200)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FullScreenLayerVsCubesFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_HighwayRunVsCubesFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The child of BM_ProcessStartToFirstFrame: a window that only clears and swaps.
 int bareWindow() {
