@@ -1,5 +1,6 @@
 #include "shell/CommandLineApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -7,12 +8,15 @@
 
 #include "data/DataAssets.h"
 #include "data/SO_PlayerVehicles.h"
+#include "platform/app/AppServices.h"
 #include "platform/app/WindowDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/HeadlessRecorder.h"
 #include "shell/HeadlessRun.h"
+
+#include <signal.h>
 
 #ifndef OVERTAKE_VERSION
 #define OVERTAKE_VERSION "unknown"
@@ -28,6 +32,34 @@ struct LogTarget {
     ~LogTarget() {
         if (file) std::fclose(file);
     }
+};
+
+// Set by SIGTERM or SIGINT while a window runs.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void onStopSignal(int) { stopRequested = 1; }
+
+// While it lives, SIGTERM and SIGINT end the window's loop the way closing
+// the window does, so the quit save runs; the previous handlers come back after.
+class StopSignals {
+public:
+    StopSignals() {
+        stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &previousTerm_);
+        sigaction(SIGINT, &action, &previousInt_);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+        sigaction(SIGINT, &previousInt_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previousTerm_ {}, previousInt_ {};
 };
 
 std::string sceneList(eng::Engine& engine, int from) {
@@ -143,7 +175,9 @@ int CommandLineApp::run(const std::vector<std::string>& args, const ContentRegis
     }
     eng::Ref<eng::GameObject> recorder;
     int tracedLevel = -1;
+    const StopSignals signals;
     while (window.step()) {
+        if (stopRequested) engine.app().quit();  // the next step ends the loop and saves
         if (!trace) continue;
         const int active = engine.scenes().activeIndex();
         if (active >= 2 && (active != tracedLevel || !recorder)) {

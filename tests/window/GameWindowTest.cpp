@@ -284,3 +284,26 @@ TEST_F(GameWindow, FrameShowsTheRoadAndTheSpeedReadout) {
     EXPECT_GT(text, 60) << "digits in the speed readout" << saved;
     EXPECT_LT(text, area / 2) << "the readout's background is not text-coloured" << saved;
 }
+
+// SIGTERM (as at logout) ends the game the way closing its window does: the
+// loop finishes, the quit save runs and the exit is a normal one.
+TEST(GameWindowSignal, EndsNormallyOnSigterm) {
+    std::unique_ptr<VirtualDisplay> server;
+    const std::string display = VirtualDisplay::privateOrCurrent(server);
+    const std::string skip = WindowProgram::unavailable(display);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    const std::string dir = WindowProgram::freshFolder("game-sigterm");
+    const std::string trace = dir + "/trace.jsonl";
+    WindowProgram game({OVERTAKE_BINARY,
+                        {"--level", "highway", "--data-dir", dir, "--log", dir + "/game.log", "--trace", trace},
+                        dir,
+                        {{"ASAN_OPTIONS", "detect_leaks=0"}},
+                        display});
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    ASSERT_TRUE(game.waitForWindow(120)) << game.output();
+    ASSERT_TRUE(waitForGameTime(game, trace, 0.5, 120)) << game.output();
+    const int status = game.stop(60);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << game.output();
+    EXPECT_EQ(readFile(dir + "/game.log").find("[error]"), std::string::npos) << readFile(dir + "/game.log");
+}
