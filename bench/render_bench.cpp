@@ -3,6 +3,9 @@
 // 95th percentile, and the start-up from nothing to the first drawn frame.
 // Then the game against those references, each pair measured alternately in
 // the same run so that a busy machine slows both alike:
+//   - frames of one full-screen layer (a ground plane with the cheapest lit
+//     surface) against frames of the 200 cubes: the floor under any scene
+//     that covers the whole screen ("floor_ratio");
 //   - frames of a live "highway" run (the autopilot driving through traffic)
 //     against frames of the 200 cubes, at 1280 x 720;
 //   - process start to the first frame on screen of `overtake --level
@@ -377,7 +380,9 @@ double startToFirstFrame(XWindowProbe& probe, const std::vector<std::string>& ar
 }
 
 // Alternate launches: a bare window's process, then the game on the highway
-// (the iteration time). One unmeasured pair first warms the file cache.
+// (the iteration time). One unmeasured pair first warms the file cache and
+// the kept GL programs in the data folder: the start of a player who has
+// played before.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     XWindowProbe probe;
     if (!probe.unavailable().empty()) {
