@@ -1,19 +1,7 @@
 #pragma once
-#include "data/SceneInstance.h"
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "data/Singleton.h"
 
-// Single scene instance of the derived component T. Not kept across scene
-// loads: each scene finds or creates its own.
+// The same single scene instance as Singleton, under the name the managers
+// derive from: one per scene, found or created on first use, forgotten at quit.
 template <class T>
-class GenericSingleton : public eng::Component {
-public:
-    static T* Instance() { return findOrCreateSceneInstance<T>(_instance); }
-    static void ResetStatics() { _instance.reset(); }
-
-    // The quit hook: forget the known instance.
-    void onQuit() override { _instance.reset(); }
-
-private:
-    inline static eng::Ref<T> _instance;
-};
+class GenericSingleton : public Singleton<T> {};

@@ -20,6 +20,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/ExpectVec.h"
 
 using namespace eng;
 
@@ -27,11 +28,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-void expectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::expectVec;
 
 Camera& makeCamera(Engine& engine, const std::string& name, const Vec3& position, const Vec3& euler = Vec3(0)) {
     GameObject& o = engine.createObject(name);

@@ -13,16 +13,13 @@
 #include "run/GamePlayController.h"
 #include "run/carCamera.h"
 #include "run_ui/UiGamePlay.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
 constexpr double frameTime = 1.0 / 60;
 
-void expectVec(const eng::Vec3& actual, const eng::Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::expectVec;
 
 // The run scene's camera: a rig node that carCamera moves, with the main
 // camera (Camera + carCamera) under it, and a car to follow. Modes 1 and 2

@@ -22,16 +22,13 @@
 #include "run/Visibility.h"
 #include "run/spinner/Rotate.h"
 #include "run/uvscro.h"
+#include "support/ExpectVec.h"
 
 namespace {
 
 constexpr double frameTime = 1.0 / 60;
 
-void expectVec(const eng::Vec3& actual, const eng::Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::expectVec;
 
 struct SceneryTest : ::testing::Test {
     eng::Engine engine;

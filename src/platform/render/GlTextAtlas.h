@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/GlTextureCache.h"
 
 namespace eng {
 
