@@ -366,6 +366,34 @@ TEST_F(GlRendererTest, FogFollowsTheDepthAlongTheView) {
     }
 }
 
+// A draw wholly nearer than a linear fog's start is drawn without fog (the
+// fog would leave it as it is); one that reaches past the start is still
+// fogged where it does.
+TEST_F(GlRendererTest, LinearFogSparesOnlyWhatIsWhollyNearerThanItsStart) {
+    camera(engine, {0, 1, 0}, {0, 1, 1}, Color::black());
+    auto mat = material("Ground", Color::black(), "Unlit/Color");
+    RenderSettings& fog = engine.render().settings();
+    fog.fog = true;
+    fog.fogMode = FogMode::Linear;
+    fog.fogColor = Color(1.0f, 0.0f, 0.0f);
+    fog.fogStart = 10;
+    fog.fogEnd = 30;
+    // A road from 2 m to 200 m ahead, and a post wholly within the first 10 m.
+    meshObject(engine, "Road", Mesh::plane(4, 198), mat, {0, 0, 101});
+    meshObject(engine, "Post", Mesh::box({0.5f, 0.5f, 0.5f}), material("Post", Color(0, 1, 0), "Unlit/Color"),
+               {1.5f, 1, 8});
+    const TextureImage img = frame();
+    EXPECT_EQ(at(img, kWidth / 2, 5).r, 0) << "the road's near end " << str(at(img, kWidth / 2, 5));
+    const Rgb far = at(img, kWidth / 2, kHeight / 2 - 3);
+    EXPECT_GT(far.r, 200) << "the road's far end " << str(far);
+    int greenest = 0;
+    Rgb post{0, 0, 0};
+    for (int x = kWidth / 2; x < kWidth; ++x)
+        if (at(img, x, kHeight / 2).g > greenest) greenest = (post = at(img, x, kHeight / 2)).g;
+    EXPECT_EQ(post.r, 0) << "the post is nearer than the fog " << str(post);
+    EXPECT_EQ(post.g, 255) << str(post);
+}
+
 // Far away a texture is sampled from its smaller levels: the checker's two
 // greys blend to their mean.
 TEST_F(GlRendererTest, MinifiedTexturesBlendTheirTexels) {

@@ -446,11 +446,16 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
 
     const Frustum frustum = camera.frustum();
     const std::uint32_t mask = camera.cullingMask;
+    // Linear fog starts at fog.x along the view: nearer, its factor is 1.
+    const bool fogStarts = pass_.fogMode == 1 && pass_.fog.y > pass_.fog.x;
+    float farDepth = 0;  // of the last bounds in view: the most distant point along the view
     auto inView = [&](Renderer& rend, float& distance) {
         if (!seenBy(rend, mask)) return false;
         const std::optional<Bounds> b = rend.worldBounds();
         if (!b || !frustum.intersects(*b)) return false;
         distance = glm::distance(b->center(), eye);
+        const Vec3 v = pass_.viewDir, e = b->extents();
+        farDepth = glm::dot(b->center() - eye, v) + std::abs(v.x) * e.x + std::abs(v.y) * e.y + std::abs(v.z) * e.z;
         return true;
     };
 
@@ -475,6 +480,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
             item.model = model;
             item.look = lookOf(slot < slots.size() ? slots[slot].get() : nullptr, white);
             if (item.look.blend != Blend::Opaque) sampleWhenBlended(item.look, white);
+            item.look.fogged = !(fogStarts && farDepth <= pass_.fog.x);
             item.distance = distance;
             (item.look.blend == Blend::Opaque ? opaque : blended).push_back(item);
         }
@@ -608,7 +614,7 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
     // and no sun: the same colours, and one program (and one compiled
     // variant in the GL) fewer to build before the first frame.
     const bool unlit = l.lighting == Lighting::None;
-    Program* p = program(unlit ? Lighting::Vertex : l.lighting, l.textured, pass_.fogMode);
+    Program* p = program(unlit ? Lighting::Vertex : l.lighting, l.textured, l.fogged ? pass_.fogMode : 0);
     if (!p) return false;
     const Program::Locations& loc = p->loc;
     if (p != current_) {

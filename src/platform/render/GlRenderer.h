@@ -115,6 +115,9 @@ private:
         Lighting lighting = Lighting::Vertex;
         bool cull = true;
         Blend blend = Blend::Opaque;
+        // False for a draw wholly nearer than a linear fog's start, where the
+        // fog leaves every colour as it is: it uses the program without fog.
+        bool fogged = true;
     };
     // One variant of the world shader and where its uniforms are.
     struct Program {
