@@ -105,17 +105,15 @@ void pedals(ObjectBuilder& panel, bool split) {
 
 RunInterface::HeadUp RunInterface::buildHeadUp(ObjectBuilder& camera, ContentLibrary& lib) {
     HeadUp h;
-    const auto plate = lib.material("HeadUpPlate", Color(0.02f, 0.03f, 0.06f, 0.55f), ContentLibrary::transparent);
     const Color gold = kGold;
 
-    // Two plates at the sides of the view, over the verges, clear of the car
+    // The texts at the sides of the view, over the verges, clear of the car
     // in the middle, the panel bar at the top and the on-screen controls at
     // the bottom corners (3 m ahead, a 31 degree view spans +-0.83 up and
-    // +-1.48 across at 16:9). The badges sit under them.
+    // +-1.48 across at 16:9); their dark outline copies keep them readable
+    // over any ground. The badges sit under them.
     ObjectBuilder group = camera.child("InGameUI").at(0, 0, 3);
     h.inGameUI = &group.object();
-    group.child("DashboardLeft").at(-1.02f, 0.16f, 0.02f).scale(Vec3(0.56f, 0.34f, 1)).mesh(plateMesh(), plate);
-    group.child("DashboardRight").at(1.02f, 0.16f, 0.02f).scale(Vec3(0.46f, 0.3f, 1)).mesh(plateMesh(), plate);
 
     auto [speed, speedOut] = outlined(group, "SpeedText", Vec3(-0.98f, 0.21f, 0), 0.11f, eng::TextAnchor::MiddleRight,
                                       gold, "0");

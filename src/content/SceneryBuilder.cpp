@@ -375,7 +375,7 @@ void SceneryBuilder::fillTile(ObjectBuilder& content, int index) {
     std::uint32_t seed = 2166136261u;
     for (char ch : theme_.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
     Dice dice{seed ^ (static_cast<std::uint32_t>(index) * 2654435761u)};
-    batch_.clear();
+    for (MeshBatch& b : batch_) b.clear();
     road();
     switch (theme_.scenery) {
     case Scenery::Countryside:
@@ -406,71 +406,91 @@ void SceneryBuilder::fillTile(ObjectBuilder& content, int index) {
         snow(content, dice);
         break;
     }
-    // Everything that never moves on its own is one renderer per tile.
-    auto [mesh, materials] = batch_.merge("Batch/" + theme_.name + "/" + std::to_string(index));
-    content.child("Scenery").mesh(mesh, materials);
+    // Everything that never moves on its own is one renderer per stretch.
+    for (int c = 0; c < chunksPerTile; ++c) {
+        if (batch_[c].empty()) continue;
+        auto [mesh, materials] =
+            batch_[c].merge("Batch/" + theme_.name + "/" + std::to_string(index) + "/" + std::to_string(c));
+        content.child("Scenery").mesh(mesh, materials);
+    }
 }
 
 void SceneryBuilder::place(std::shared_ptr<eng::Mesh> mesh, std::vector<std::shared_ptr<eng::Material>> materials,
                            const Vec3& position, const Vec3& euler, const Vec3& scale) {
-    batch_.add(std::move(mesh), materials, MeshBatch::pose(position, euler, scale));
+    const int c = static_cast<int>(std::floor(position.z / chunkLength));
+    batch_[static_cast<std::size_t>(std::clamp(c, 0, chunksPerTile - 1))].add(std::move(mesh), materials,
+                                                                             MeshBatch::pose(position, euler, scale));
+}
+
+float SceneryBuilder::dashPhase(int chunk) {
+    // Dashes and posts keep the tile's 4 m rhythm across the stretches.
+    const float start = chunkLength * static_cast<float>(chunk);
+    return std::ceil(start / 4.0f) * 4.0f - start;
 }
 
 void SceneryBuilder::road() {
     const LevelTheme& t = theme_;
     const float hr = asphaltHalfWidth();
     const bool city = isCity(t.scenery);
-    auto mesh = ContentLibrary::mesh("Road/" + t.name, [&] {
-        MeshBuilder b("Road_" + t.name);
-        const Vec3 up(0, 1, 0);
-        auto strip = [&](std::size_t slot, float x0, float x1, float y, float z0, float z1) {
-            b.slot(slot).quad(Vec3(x0, y, z0), Vec3(x1, y, z0), Vec3(x1, y, z1), Vec3(x0, y, z1), up);
-        };
-        strip(0, -hr, hr, 0, 0, kS);
-        // Dashed lines between the lanes, solid lines along the edges.
-        const float laneWidth = t.roadWidth() / 4.0f;
-        for (int k = 1; k <= 3; ++k) {
-            const float x = t.xLimitLeft - cx_ + laneWidth * static_cast<float>(k);
-            for (float z = 0; z < kS; z += 4.0f) strip(1, x - 0.035f, x + 0.035f, 0.004f, z, z + 1.6f);
-        }
-        for (float side : {-1.0f, 1.0f}) {
-            const float x = side * (hr - 0.15f);
-            strip(1, x - 0.04f, x + 0.04f, 0.004f, 0, kS);
-        }
-        for (float side : {-1.0f, 1.0f}) {
-            if (city) {
-                // Kerbs and raised pavements.
-                b.slot(2).box(Vec3(side * (hr + 0.1f), 0.06f, kS * 0.5f), Vec3(0.2f, 0.12f, kS));
-                const float a = side * (hr + 0.2f), c = side * (hr + 4.0f);
-                strip(2, std::min(a, c), std::max(a, c), 0.12f, 0, kS);
-                const float g0 = side * (hr + 4.0f), g1 = side * 70.0f;
-                strip(3, std::min(g0, g1), std::max(g0, g1), 0.0f, 0, kS);
-            } else {
-                const float a = side * hr, c = side * (hr + 1.6f);
-                strip(2, std::min(a, c), std::max(a, c), -0.005f, 0, kS);
-                const float g0 = side * (hr + 1.6f), g1 = side * 70.0f;
-                strip(3, std::min(g0, g1), std::max(g0, g1), -0.01f, 0, kS);
+    constexpr float L = chunkLength;
+    for (int chunk = 0; chunk < chunksPerTile; ++chunk) {
+        const float phase = dashPhase(chunk);
+        auto mesh = ContentLibrary::mesh("Road/" + t.name + fmt("/%.2f", phase), [&] {
+            MeshBuilder b("Road_" + t.name);
+            const Vec3 up(0, 1, 0);
+            auto strip = [&](std::size_t slot, float x0, float x1, float y, float z0, float z1) {
+                b.slot(slot).quad(Vec3(x0, y, z0), Vec3(x1, y, z0), Vec3(x1, y, z1), Vec3(x0, y, z1), up);
+            };
+            strip(0, -hr, hr, 0, 0, L);
+            // Dashed lines between the lanes, solid lines along the edges.
+            const float laneWidth = t.roadWidth() / 4.0f;
+            for (int k = 1; k <= 3; ++k) {
+                const float x = t.xLimitLeft - cx_ + laneWidth * static_cast<float>(k);
+                for (float z = phase; z < L; z += 4.0f) strip(1, x - 0.035f, x + 0.035f, 0.004f, z, z + 1.6f);
             }
-        }
-        return b.build();
-    });
-    place(mesh,
-          {lib_.material("Asphalt_" + t.name, t.asphalt), lib_.material("Marking_" + t.name, t.marking),
-           lib_.material("Shoulder_" + t.name, t.shoulder), lib_.material("Ground_" + t.name, t.ground)},
-          Vec3(cx_, 0, 0));
+            for (float side : {-1.0f, 1.0f}) {
+                const float x = side * (hr - 0.15f);
+                strip(1, x - 0.04f, x + 0.04f, 0.004f, 0, L);
+            }
+            for (float side : {-1.0f, 1.0f}) {
+                if (city) {
+                    // Kerbs and raised pavements.
+                    b.slot(2).box(Vec3(side * (hr + 0.1f), 0.06f, L * 0.5f), Vec3(0.2f, 0.12f, L));
+                    const float a = side * (hr + 0.2f), c = side * (hr + 4.0f);
+                    strip(2, std::min(a, c), std::max(a, c), 0.12f, 0, L);
+                    const float g0 = side * (hr + 4.0f), g1 = side * 70.0f;
+                    strip(3, std::min(g0, g1), std::max(g0, g1), 0.0f, 0, L);
+                } else {
+                    const float a = side * hr, c = side * (hr + 1.6f);
+                    strip(2, std::min(a, c), std::max(a, c), -0.005f, 0, L);
+                    const float g0 = side * (hr + 1.6f), g1 = side * 70.0f;
+                    strip(3, std::min(g0, g1), std::max(g0, g1), -0.01f, 0, L);
+                }
+            }
+            return b.build();
+        });
+        place(mesh,
+              {lib_.material("Asphalt_" + t.name, t.asphalt), lib_.material("Marking_" + t.name, t.marking),
+               lib_.material("Shoulder_" + t.name, t.shoulder), lib_.material("Ground_" + t.name, t.ground)},
+              Vec3(cx_, 0, L * static_cast<float>(chunk)));
+    }
 }
 
 void SceneryBuilder::rails() {
     const float x = asphaltHalfWidth() + 0.5f;
-    auto mesh = ContentLibrary::mesh(fmt("Prop/Rails/%.2f", x), [x] {
-        MeshBuilder b("GuardRails");
-        for (float side : {-1.0f, 1.0f}) {
-            for (float z = 0; z < kS; z += 4.0f) b.box(Vec3(side * x, 0.22f, z), Vec3(0.08f, 0.45f, 0.08f));
-            b.box(Vec3(side * (x - 0.04f), 0.36f, kS * 0.5f), Vec3(0.04f, 0.14f, kS));
-        }
-        return b.build();
-    });
-    place(mesh, {lib_.material("Rail", Color(0.7f, 0.72f, 0.75f))}, Vec3(cx_, 0, 0));
+    constexpr float L = chunkLength;
+    for (int chunk = 0; chunk < chunksPerTile; ++chunk) {
+        const float phase = dashPhase(chunk);
+        auto mesh = ContentLibrary::mesh(fmt("Prop/Rails/%.2f/%.2f", x, phase), [x, phase] {
+            MeshBuilder b("GuardRails");
+            for (float side : {-1.0f, 1.0f}) {
+                for (float z = phase; z < L; z += 4.0f) b.box(Vec3(side * x, 0.22f, z), Vec3(0.08f, 0.45f, 0.08f));
+                b.box(Vec3(side * (x - 0.04f), 0.36f, L * 0.5f), Vec3(0.04f, 0.14f, L));
+            }
+            return b.build();
+        });
+        place(mesh, {lib_.material("Rail", Color(0.7f, 0.72f, 0.75f))}, Vec3(cx_, 0, L * static_cast<float>(chunk)));
+    }
 }
 
 ObjectBuilder SceneryBuilder::vegetation(ObjectBuilder& content, const char* name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +20,11 @@ class SceneryBuilder {
 public:
     static constexpr float tileLength = 250.0f;
     static constexpr int tileCount = 6;
+    // The merged scenery of a tile is cut into stretches of `chunkLength`
+    // along the road, each its own renderer: the camera's view culls the
+    // stretches behind it and those out of sight.
+    static constexpr int chunksPerTile = 5;
+    static constexpr float chunkLength = tileLength / chunksPerTile;
 
     SceneryBuilder(const LevelTheme& theme, ContentLibrary& library);
 
@@ -37,10 +43,12 @@ private:
         int below(int n);                  // [0, n)
     };
 
-    // Adds a static mesh to the tile's merged scenery.
+    // Adds a static mesh to the merged scenery of the stretch its position is in.
     void place(std::shared_ptr<eng::Mesh> mesh, std::vector<std::shared_ptr<eng::Material>> materials,
                const eng::Vec3& position, const eng::Vec3& euler = eng::Vec3(0), const eng::Vec3& scale = eng::Vec3(1));
 
+    // Where the first dash and post of stretch `chunk` lie past its start.
+    static float dashPhase(int chunk);
     void road();
     void countryside(ObjectBuilder& content, Dice& dice);
     void city(ObjectBuilder& content, Dice& dice, bool night, bool metropolis);
@@ -82,7 +90,7 @@ private:
     const LevelTheme& theme_;
     ContentLibrary& lib_;
     float cx_;
-    MeshBatch batch_;
+    std::array<MeshBatch, chunksPerTile> batch_;
 };
 
 }  // namespace content
