@@ -23,7 +23,7 @@ public:
     // The merged scenery of a tile is cut into stretches of `chunkLength`
     // along the road, each its own renderer: the camera's view culls the
     // stretches behind it and those out of sight.
-    static constexpr int chunksPerTile = 5;
+    static constexpr int chunksPerTile = 10;
     static constexpr float chunkLength = tileLength / chunksPerTile;
 
     SceneryBuilder(const LevelTheme& theme, ContentLibrary& library);
