@@ -4,6 +4,9 @@
 #include "data/SO_PlayerVehicles.h"
 
 void SO_MainManager::FncAwake() {
+    // One transaction for what the first run resets and every load writes
+    // back (the first paint and wheel set of each car are always owned).
+    eng::PrefBatch batch(eng::Engine::current()->prefs());
     FirstGameRun();
     LoadData();
 }

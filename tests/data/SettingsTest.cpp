@@ -7,6 +7,7 @@
 #include "data/SO_PlayerVehicles.h"
 #include "data/Singleton.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/MemoryPrefStore.h"
 
 using datatest::Launch;
 
@@ -29,7 +30,36 @@ struct Listener : eng::Component {
     ControlTypes last = ControlTypes::Accelerometer;
 };
 
+// Counts the writes made outside any batch (each its own transaction in a file).
+struct CountingStore : eng::MemoryPrefStore {
+    int depth = 0, alone = 0, batches = 0;
+    void beginBatch() override {
+        if (depth++ == 0) ++batches;
+    }
+    void endBatch() override { --depth; }
+    void setInt(const std::string& k, int v) override { count(), MemoryPrefStore::setInt(k, v); }
+    void setFloat(const std::string& k, float v) override { count(), MemoryPrefStore::setFloat(k, v); }
+    void setString(const std::string& k, const std::string& v) override { count(), MemoryPrefStore::setString(k, v); }
+    void count() { alone += depth == 0 ? 1 : 0; }
+};
+
 }  // namespace
+
+// The first run's reset and the writes of every load are one batch, not a
+// transaction per key (about 300 on a first run, 30 on later ones).
+TEST_F(Settings, LoadingWritesInOneBatch) {
+    for (bool firstRun : {true, false}) {
+        auto store = std::make_unique<CountingStore>();
+        if (!firstRun) store->setInt("FirstGameRun", 1);
+        store->alone = 0;
+        CountingStore& counted = *store;
+        launch.engine->setPrefs(std::move(store));
+        settings().FncAwake();
+        EXPECT_EQ(counted.alone, 0) << (firstRun ? "first run" : "later run");
+        EXPECT_EQ(counted.batches, 1) << (firstRun ? "first run" : "later run");
+        EXPECT_TRUE(counted.hasKey("MoneyInBank") || !firstRun);
+    }
+}
 
 TEST_F(Settings, FirstLaunchResetsAndLoadsDefaultsThenASecondLaunchKeepsWhatWasSaved) {
     host();
