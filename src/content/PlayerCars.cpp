@@ -272,8 +272,7 @@ void buildCar(eng::GameObject& root, const CarDesign& s, const Color& paint, Con
 
     ObjectBuilder visible = car.child("Body");
     visible.child("body").mesh(shellMesh(s), {lib.material(s.name + "_Body", paint),
-                                              lib.material("CarGlass", Color(0.12f, 0.16f, 0.22f, 0.85f),
-                                                           ContentLibrary::transparent),
+                                              lib.material("CarGlass", Color(0.12f, 0.16f, 0.22f)),
                                               lib.material("CarTrim", Color(0.07f, 0.07f, 0.08f)),
                                               lib.material("CarLamp", Color(0.95f, 0.95f, 0.85f), ContentLibrary::unlit)});
     auto tailMaterial = lib.material("CarTailLight", Color(0.75f, 0.05f, 0.05f));

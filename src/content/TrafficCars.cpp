@@ -159,7 +159,7 @@ void buildTraffic(eng::GameObject& root, const TrafficDesign& s, ContentLibrary&
     ObjectBuilder car(root);
     car.tag("trafficCar");
     car.mesh(shape(s), {lib.material(s.type + "_Paint", s.body),
-                        lib.material("TrafficGlass", Color(0.15f, 0.2f, 0.26f, 0.9f), ContentLibrary::transparent),
+                        lib.material("TrafficGlass", Color(0.15f, 0.2f, 0.26f)),
                         lib.material("TrafficTrim", Color(0.06f, 0.06f, 0.07f)),
                         lib.material(s.type + "_Accent", s.accent),
                         lib.material("TrafficTailLamp", Color(0.8f, 0.05f, 0.05f))});
