@@ -370,7 +370,7 @@ void GlRenderer::drawWorld(RenderWorld& world) {
         if (!c->pixelRect().empty()) cameras.push_back(c);
     if (cameras.empty()) {
         glClearColor(noCameraColor.r, noCameraColor.g, noCameraColor.b, noCameraColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         return;
     }
 
@@ -395,7 +395,8 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     const int w = static_cast<int>(std::lround(r.xMax())) - x, h = static_cast<int>(std::lround(r.yMax())) - y;
     if (w <= 0 || h <= 0) return;
 
-    // Clears touch only this camera's part of the screen.
+    // Clears touch only this camera's part of the screen. The stencil (unused)
+    // is cleared with the depth: whole words to fill, not depth bits to merge.
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -405,7 +406,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
             if (settings.skybox) {
-                glClear(GL_DEPTH_BUFFER_BIT);
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 const Color top = settings.skybox->getColor("_SkyTint", settings.skybox->color());
                 const Color bottom = settings.skybox->getColor("_HorizonColor", lerp(top, Color::white(), 0.6f));
                 painter_.begin(x, y, w, h);
@@ -417,9 +418,9 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
             [[fallthrough]];
         case CameraClearFlags::SolidColor:
             glClearColor(cc.r, cc.g, cc.b, cc.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
-        case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
