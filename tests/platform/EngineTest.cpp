@@ -1,6 +1,7 @@
 // Objects, hooks and their order, handles, destroy, the frame loop and time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,38 @@ TEST(EngineObjects, HandlesGoFalseAndLookupsSeeOnlyActive) {
     EXPECT_FALSE(rc) << "children die with their parent";
     EXPECT_EQ(engine.find("Wheel"), nullptr);
     EXPECT_EQ(engine.countWithTag("trafficCar"), 0);
+}
+
+// Hierarchy activity is remembered between changes: every change to an
+// ancestor's own activity or to the parents shows at once.
+TEST(EngineObjects, HierarchyActivityFollowsEveryChange) {
+    Engine engine;
+    GameObject& root = engine.createObject("Root");
+    GameObject& mid = engine.createObject("Mid", &root);
+    GameObject& leaf = engine.createObject("Leaf", &mid);
+    GameObject& off = engine.createObject("Off");
+    off.setActive(false);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool mid, leaf;  // active in the hierarchy afterwards
+    };
+    const std::vector<Step> steps{
+        {"as made", [] {}, true, true},
+        {"root off", [&] { root.setActive(false); }, false, false},
+        {"root on", [&] { root.setActive(true); }, true, true},
+        {"mid moved under an inactive object", [&] { mid.setParent(&off); }, false, false},
+        {"that object on", [&] { off.setActive(true); }, true, true},
+        {"mid back under root, root off", [&] { mid.setParent(&root), root.setActive(false); }, false, false},
+        {"leaf moved to the top", [&] { leaf.setParent(nullptr); }, false, true},
+        {"leaf under mid again, root on", [&] { leaf.setParent(&mid), root.setActive(true); }, true, true},
+        {"leaf off", [&] { leaf.setActive(false); }, true, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(mid.activeInHierarchy(), s.mid) << s.what;
+        EXPECT_EQ(leaf.activeInHierarchy(), s.leaf) << s.what;
+    }
 }
 
 TEST(EngineObjects, DestroyDuringIterationIsSafe) {

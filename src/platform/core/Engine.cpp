@@ -68,6 +68,7 @@ void Engine::setPrefs(std::unique_ptr<PrefStore> prefs) {
 GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, name);
     GameObject& ref = *obj;
+    activityChanged();
     if (parent) {
         ref.parent_ = parent;
         ref.scene_ = parent->scene_;
@@ -206,6 +207,7 @@ void Engine::destroyTree(GameObject& o) {
         if (o.children_[i]->alive()) destroyTree(*o.children_[i]);
     for (std::size_t i = 0; i < o.components_.size(); ++i) killComponent(*o.components_[i]);
     o.endLife();
+    activityChanged();
 }
 
 void Engine::detachAndKill(GameObject& object) {

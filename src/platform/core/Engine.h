@@ -167,6 +167,10 @@ public:
     void componentDeactivated(Component& c);
     bool building() const { return buildDepth_ > 0; }
     static bool lookupVisible(const Component* c);
+    // Counts changes to any object's own activity, parent or life, so an
+    // object's cached hierarchy activity is known to be current.
+    std::uint64_t activityEpoch() const { return activityEpoch_; }
+    void activityChanged() { ++activityEpoch_; }
 
 private:
     struct Timer {
@@ -246,6 +250,7 @@ private:
     };
     std::unordered_map<std::type_index, TypeCache> typeCache_;
     std::uint64_t registryVersion_ = 1;
+    std::uint64_t activityEpoch_ = 1;
     int iterating_ = 0;
     Engine* previousCurrent_ = nullptr;
 };

@@ -12,15 +12,20 @@ GameObject::GameObject(Engine& engine, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_ || !o->alive()) return false;
-    return true;
+    // Asked for every component every frame: kept until any object's own
+    // activity, parent or life changes.
+    if (activeStamp_ != engine_->activityEpoch()) {
+        activeCached_ = activeSelf_ && alive() && (!parent_ || parent_->activeInHierarchy());
+        activeStamp_ = engine_->activityEpoch();
+    }
+    return activeCached_;
 }
 
 void GameObject::setActive(bool active) {
     if (active == activeSelf_ || !alive()) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    engine_->activityChanged();
     const bool now = activeInHierarchy();
     if (was != now) propagateActivity(now);
 }
@@ -77,6 +82,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
 
     parent_ = newParent;
+    engine_->activityChanged();
     if (newParent) {
         scene_ = newParent->scene_;
         newParent->children_.push_back(std::move(self));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -118,6 +119,8 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    mutable bool activeCached_ = false;      // activeInHierarchy() as of...
+    mutable std::uint64_t activeStamp_ = 0;  // ...this activity epoch of the engine
     bool survivesLoad_ = false;
     bool destroying_ = false;
     GameObject* parent_ = nullptr;
