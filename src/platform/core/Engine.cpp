@@ -68,7 +68,6 @@ void Engine::setPrefs(std::unique_ptr<PrefStore> prefs) {
 GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, name);
     GameObject& ref = *obj;
-    activityChanged();
     if (parent) {
         ref.parent_ = parent;
         ref.scene_ = parent->scene_;

@@ -168,7 +168,8 @@ public:
     bool building() const { return buildDepth_ > 0; }
     static bool lookupVisible(const Component* c);
     // Counts changes to any object's own activity, parent or life, so an
-    // object's cached hierarchy activity is known to be current.
+    // object's cached hierarchy activity is known to be current (a new
+    // object has none cached, so making one changes no other's).
     std::uint64_t activityEpoch() const { return activityEpoch_; }
     void activityChanged() { ++activityEpoch_; }
 

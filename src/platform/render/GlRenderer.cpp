@@ -219,9 +219,9 @@ bool GlRenderer::init(bool gles, std::string* error) {
     gles_ = gles;
     std::string why;
     // One world program now (the one most surfaces use: lit per vertex, plain,
-    // linear fog), so a GL that refuses the shaders is known at once; the
-    // others on first use.
-    if (!program(Lighting::Vertex, false, 1, &why)) {
+    // no fog, as every level draws what is nearer than its fog that way), so
+    // a GL that refuses the shaders is known at once; the others on first use.
+    if (!program(Lighting::Vertex, false, 0, &why)) {
         why = "world shader, " + why;
     } else if (!painter_.init(gles, why, &programCache_)) {
     } else {
@@ -449,14 +449,16 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     const std::uint32_t mask = camera.cullingMask;
     // Linear fog starts at fog.x along the view: nearer, its factor is 1.
     const bool fogStarts = pass_.fogMode == 1 && pass_.fog.y > pass_.fog.x;
-    float farDepth = 0;  // of the last bounds in view: the most distant point along the view
-    auto inView = [&](Renderer& rend, float& distance) {
+    // In view: its distance, and whether any of it lies past the fog's start.
+    auto inView = [&](Renderer& rend, float& distance, bool& fogged) {
         if (!seenBy(rend, mask)) return false;
         const std::optional<Bounds> b = rend.worldBounds();
         if (!b || !frustum.intersects(*b)) return false;
         distance = glm::distance(b->center(), eye);
         const Vec3 v = pass_.viewDir, e = b->extents();
-        farDepth = glm::dot(b->center() - eye, v) + std::abs(v.x) * e.x + std::abs(v.y) * e.y + std::abs(v.z) * e.z;
+        const float farDepth =
+            glm::dot(b->center() - eye, v) + std::abs(v.x) * e.x + std::abs(v.y) * e.y + std::abs(v.z) * e.z;
+        fogged = !(fogStarts && farDepth <= pass_.fog.x);
         return true;
     };
 
@@ -464,7 +466,8 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     const unsigned white = textures_.white();
     for (MeshRenderer* mr : world.meshRenderers()) {
         float distance = 0;
-        if (!inView(*mr, distance)) continue;
+        bool fogged = true;
+        if (!inView(*mr, distance, fogged)) continue;
         const std::shared_ptr<Mesh> mesh = mr->mesh();
         const GlMeshBuffers* buffers = meshes_.get(mesh);
         if (!buffers) continue;
@@ -481,14 +484,15 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
             item.model = model;
             item.look = lookOf(slot < slots.size() ? slots[slot].get() : nullptr, white);
             if (item.look.blend != Blend::Opaque) sampleWhenBlended(item.look, white);
-            item.look.fogged = !(fogStarts && farDepth <= pass_.fog.x);
+            item.look.fogged = fogged;
             item.distance = distance;
             (item.look.blend == Blend::Opaque ? opaque : blended).push_back(item);
         }
     }
     auto addLoose = [&](Renderer& rend, Item::Kind kind, unsigned fallback) {
         float distance = 0;
-        if (!inView(rend, distance)) return;
+        bool fogged = true;  // loose items keep the pass's fog
+        if (!inView(rend, distance, fogged)) return;
         Item item;
         item.kind = kind;
         item.renderer = &rend;
