@@ -422,6 +422,13 @@ void SceneryBuilder::place(std::shared_ptr<eng::Mesh> mesh, std::vector<std::sha
                                                                              MeshBatch::pose(position, euler, scale));
 }
 
+std::shared_ptr<eng::Material> SceneryBuilder::groundLayer(std::shared_ptr<eng::Material> m) {
+    m->renderQueue = eng::Material::backgroundQueue;
+    m->setFloat("_ZWrite", 0);
+    m->setFloat("_ZTest", 8);  // always
+    return m;
+}
+
 float SceneryBuilder::dashPhase(int chunk) {
     // Dashes and posts keep the tile's 4 m rhythm across the stretches.
     const float start = chunkLength * static_cast<float>(chunk);
@@ -469,9 +476,15 @@ void SceneryBuilder::road() {
             }
             return b.build();
         });
+        // The flat strips are the ground layer: drawn first, without depth
+        // (nothing lies under them and, flat, they never hide one another;
+        // the markings follow the asphalt they lie on). The city's shoulder
+        // carries kerbs and raised pavements and keeps the depth test.
+        auto shoulder = lib_.material("Shoulder_" + t.name, t.shoulder);
         place(mesh,
-              {lib_.material("Asphalt_" + t.name, t.asphalt), lib_.material("Marking_" + t.name, t.marking),
-               lib_.material("Shoulder_" + t.name, t.shoulder), lib_.material("Ground_" + t.name, t.ground)},
+              {groundLayer(lib_.material("Asphalt_" + t.name, t.asphalt)),
+               groundLayer(lib_.material("Marking_" + t.name, t.marking)), city ? shoulder : groundLayer(shoulder),
+               groundLayer(lib_.material("Ground_" + t.name, t.ground))},
               Vec3(cx_, 0, L * static_cast<float>(chunk)));
     }
 }

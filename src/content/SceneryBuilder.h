@@ -49,6 +49,8 @@ private:
 
     // Where the first dash and post of stretch `chunk` lie past its start.
     static float dashPhase(int chunk);
+    // A road surface material made part of the ground layer (see road()).
+    static std::shared_ptr<eng::Material> groundLayer(std::shared_ptr<eng::Material> m);
     void road();
     void countryside(ObjectBuilder& content, Dice& dice);
     void city(ObjectBuilder& content, Dice& dice, bool night, bool metropolis);

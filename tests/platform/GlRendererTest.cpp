@@ -394,6 +394,33 @@ TEST_F(GlRendererTest, LinearFogSparesOnlyWhatIsWhollyNearerThanItsStart) {
     EXPECT_EQ(post.g, 255) << str(post);
 }
 
+// The render queue orders opaque draws before the scene's order does, and a
+// ground layer ("_ZWrite" 0, "_ZTest" Always) neither hides nor is hidden.
+TEST_F(GlRendererTest, RenderQueueAndDepthPropertiesOrderOpaqueDraws) {
+    topCamera();
+    auto groundLayer = [](std::shared_ptr<Material> m) {
+        m->renderQueue = Material::backgroundQueue;
+        m->setFloat("_ZWrite", 0);
+        m->setFloat("_ZTest", 8);
+        return m;
+    };
+    // Made first, drawn after both layers: a box standing on the ground, under a lid.
+    meshObject(engine, "Box", Mesh::box({2, 1, 2}), material("Box", Color(0, 1, 0), "Unlit/Color"), {0, 0.5f, 0});
+    meshObject(engine, "Ground", Mesh::plane(20, 20), groundLayer(material("Ground", Color(1, 0, 0), "Unlit/Color")),
+               {0, 0, 0});
+    auto lid = groundLayer(material("Lid", Color(0, 0, 1), "Unlit/Color"));
+    meshObject(engine, "Lid", Mesh::plane(4, 4), lid, {0, 2, 0});
+    const int cx = kWidth / 2, cy = kHeight / 2, px = kHeight / 10;  // pixels per metre
+    TextureImage img = frame();
+    EXPECT_EQ(str(at(img, cx, cy)), "(0,255,0)") << "the box is drawn over the nearer lid";
+    EXPECT_EQ(str(at(img, cx + px * 3 / 2, cy)), "(0,0,255)") << "the lid is drawn over the ground";
+    EXPECT_EQ(str(at(img, cx + px * 4, cy)), "(255,0,0)");
+    // Queued after the box and still without a test, the lid covers it.
+    lid->renderQueue = 2500;
+    img = frame();
+    EXPECT_EQ(str(at(img, cx, cy)), "(0,0,255)");
+}
+
 // Far away a texture is sampled from its smaller levels: the checker's two
 // greys blend to their mean.
 TEST_F(GlRendererTest, MinifiedTexturesBlendTheirTexels) {

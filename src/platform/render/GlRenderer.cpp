@@ -428,6 +428,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     // Pass-wide state; each program takes the pass's uniforms when it is first used in it.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    depthTest_ = depthWrite_ = true;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     const Vec3 eye = camera.transform().position();
@@ -500,6 +501,9 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
         item.look.lighting = Lighting::None;
         item.look.cull = false;
         if (item.look.blend == Blend::Opaque) item.look.blend = Blend::Alpha;
+        item.look.depthWrite = false;
+        const Material* m = rend.sharedMaterial().get();
+        if (!m || m->renderQueue < 0) item.look.queue = Material::transparentQueue;
         sampleWhenBlended(item.look, white);
         item.distance = distance;
         blended.push_back(item);
@@ -509,11 +513,12 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     for (TrailRenderer* t : world.trailRenderers()) addLoose(*t, Item::Kind::Trail, white);
     for (ParticleEmitter* p : world.particleEmitters()) addLoose(*p, Item::Kind::Particles, textures_.get("particle"));
 
-    glDepthMask(GL_TRUE);
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.look.queue < b.look.queue; });
     for (const Item& item : opaque) drawMesh(item);
 
-    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    glDepthMask(GL_FALSE);
+    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+        return a.look.queue != b.look.queue ? a.look.queue < b.look.queue : a.distance > b.distance;
+    });
     std::vector<GlVertex> verts;
     const Vec3 right = camera.transform().right(), up = camera.transform().up();
     for (Item& item : blended) {
@@ -552,6 +557,23 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     current_ = nullptr;
 }
 
+// Without a test, a draw that still writes depth passes always; one that
+// does not turns the GL's test off, the cheapest way to fill pixels.
+void GlRenderer::setDepth(bool test, bool write) {
+    if (test != depthTest_ || write != depthWrite_) {
+        if (test || write)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthFunc(test ? GL_LEQUAL : GL_ALWAYS);
+        depthTest_ = test;
+    }
+    if (write != depthWrite_) {
+        depthWrite_ = write;
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+    }
+}
+
 // ---------------------------------------------------------------- materials
 
 GlRenderer::Look GlRenderer::lookOf(const Material* m, unsigned fallbackTexture) {
@@ -588,6 +610,11 @@ GlRenderer::Look GlRenderer::lookOf(const Material* m, unsigned fallbackTexture)
     else if (has(s, "Transparent") || has(s, "Fade") || has(s, "Particles") || has(s, "Sprites") ||
              m->getFloat("_Mode", 0.0f) >= 2.0f || look.color.a < 1.0f)
         look.blend = Blend::Alpha;
+    const bool opaque = look.blend == Blend::Opaque;
+    look.queue = m->renderQueue >= 0 ? m->renderQueue : opaque ? Material::geometryQueue : Material::transparentQueue;
+    // Blended surfaces never write depth; "_ZTest" 8 is Always.
+    look.depthWrite = opaque && m->getFloat("_ZWrite", 1.0f) != 0.0f;
+    look.depthTest = m->getFloat("_ZTest", 4.0f) != 8.0f;
     return look;
 }
 
@@ -672,6 +699,7 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
     else
         glDisable(GL_CULL_FACE);
     setBlend(l.blend);
+    setDepth(l.depthTest, l.depthWrite);
     return true;
 }
 

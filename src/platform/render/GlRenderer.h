@@ -10,6 +10,7 @@
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/GlTextAtlas.h"
+#include "platform/render/Material.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/GlUiPainter.h"
 #include "platform/render/RenderBackend.h"
@@ -115,6 +116,11 @@ private:
         Lighting lighting = Lighting::Vertex;
         bool cull = true;
         Blend blend = Blend::Opaque;
+        int queue = Material::geometryQueue;
+        // "_ZTest" Always with "_ZWrite" 0 turns the depth test off: a
+        // ground layer drawn first that nothing lies under.
+        bool depthTest = true;
+        bool depthWrite = true;
         // False for a draw wholly nearer than a linear fog's start, where the
         // fog leaves every colour as it is: it uses the program without fog.
         bool fogged = true;
@@ -159,6 +165,7 @@ private:
     // Program, uniforms and state for one draw; false when it cannot be drawn.
     bool applyLook(const Look& look, const Mat4& model);
     void setBlend(Blend blend);
+    void setDepth(bool test, bool write);
     static void sampleWhenBlended(Look& look, unsigned white);
     void drawMesh(const Item& item);
     void drawStream(const std::vector<GlVertex>& vertices, const Mat4& model, const Look& look);
@@ -179,6 +186,7 @@ private:
     bool gles_ = true;
     std::array<std::unique_ptr<Program>, 24> programs_;  // lighting x textured x fog mode
     Program* current_ = nullptr;
+    bool depthTest_ = true, depthWrite_ = true;  // the GL's depth state within a pass
     Pass pass_;
     GlMeshCache meshes_;
     GlTextureCache textures_;

@@ -22,6 +22,13 @@ public:
 
     std::string name;
     std::string shader;
+    // Draw order among a camera's draws, lowest first; -1 takes the shader's:
+    // geometry (2000) when opaque, transparent (3000) when blended. Opaque
+    // draws of one queue keep the scene's order; blended ones go far to near.
+    int renderQueue = -1;
+    static constexpr int backgroundQueue = 1000;
+    static constexpr int geometryQueue = 2000;
+    static constexpr int transparentQueue = 3000;
 
     // The main colour ("_Color").
     Color color() const { return getColor(colorProperty, Color::white()); }
