@@ -161,10 +161,14 @@ int CommandLineApp::run(const std::vector<std::string>& args, const ContentRegis
     eng::WindowDriver window(engine);
     eng::WindowOptions windowOptions;
     windowOptions.programCacheDir = dataDir + "/gl-programs";
-    const std::string why = window.open(windowOptions);
+    // The first scene is built while the window and its GL context are made.
+    bool loaded = false;
+    const std::string why = window.open(windowOptions, [&] {
+        engine.random().setSeed(options.seed);
+        loaded = engine.loadSceneNow(index);
+    });
     if (!why.empty()) return fail("cannot open a window: " + why, 1);
-    engine.random().setSeed(options.seed);
-    if (!engine.loadSceneNow(index)) return fail("the first scene could not be loaded", 1);
+    if (!loaded) return fail("the first scene could not be loaded", 1);
     if (options.car)
         if (SO_PlayerVehicles* catalogue = SO_PlayerVehicles::Instance()) catalogue->CurVehicleId = *options.car;
     // The same per-step trace as a headless run, sampled in every level the window shows.

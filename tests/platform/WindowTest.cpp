@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -80,4 +81,30 @@ TEST(Window, ClearsToTheMainCameraColourAndQuitsOnClose) {
     EXPECT_FALSE(driver.step());
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(engine.time().frameCount(), 6) << "no frame after the close";
+}
+
+// A scene made while the window opens is there, and drawn, once open() returns.
+TEST(Window, BuildsAlongsideTheWindowAndIsDoneWhenItOpens) {
+    Engine engine;
+    WindowDriver driver(engine);
+    WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.sound = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id builder = caller;
+    const std::string error = driver.open(options, [&] {
+        builder = std::this_thread::get_id();
+        GameObject& camObj = engine.createObject("Main Camera");
+        camObj.setTag("MainCamera");
+        auto& cam = camObj.addComponent<Camera>();
+        cam.clearFlags = CameraClearFlags::SolidColor;
+        cam.clearColor = Color::rgba8(10, 160, 60);
+    });
+    EXPECT_NE(builder, caller) << "built on the opening thread";
+    if (!error.empty()) GTEST_SKIP() << error;
+    std::array<int, 4> seen{};
+    driver.setBeforeSwap([&] { seen = centrePixel(engine); });
+    ASSERT_TRUE(driver.step());
+    EXPECT_EQ(seen, (std::array<int, 4>{10, 160, 60, 255}));
 }

@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cmath>
+#include <thread>
 
 #include "platform/app/AppServices.h"
 #include "platform/audio/Audio.h"
@@ -72,8 +73,25 @@ WindowDriver::WindowDriver(Engine& engine) : engine_(engine) {}
 
 WindowDriver::~WindowDriver() { close(); }
 
-std::string WindowDriver::open(const WindowOptions& options) {
-    if (window_) return {};
+std::string WindowDriver::open(const WindowOptions& options) { return open(options, {}); }
+
+std::string WindowDriver::open(const WindowOptions& options, const std::function<void()>& meanwhile) {
+    // Joins `meanwhile` on every way out, before the engine is touched here.
+    std::thread worker;
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable()) t.join();
+        }
+    } join{worker};
+    auto together = [&] {
+        if (worker.joinable()) worker.join();
+    };
+    if (window_) {
+        if (meanwhile) meanwhile();
+        return {};
+    }
+    if (meanwhile) worker = std::thread(meanwhile);
     lastGlfwError.clear();
     if (!acquireGlfw()) return "No display: the window system did not start (" + lastGlfwError + ")";
     glfwStarted_ = true;
@@ -113,6 +131,7 @@ std::string WindowDriver::open(const WindowOptions& options) {
     glfwGetWindowPos(window_, &windowedX_, &windowedY_);
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(window_, &fw, &fh);
+    together();
     engine_.app().setScreenSize(fw, fh);
     engine_.app().setFullscreen(fullscreen_);
     if (renderer) startRenderer(std::move(renderer), gles_);

@@ -61,6 +61,11 @@ public:
 
     // Empty when the window is open; otherwise why it could not be (no display, no context).
     std::string open(const WindowOptions& options = {});
+    // The same, running `meanwhile` on another thread while the window and its
+    // GL context are made (the longest part of a start): it may use the engine,
+    // which this leaves alone until `meanwhile` has returned, but not the GL.
+    // It has returned when open() does, whether or not the window opened.
+    std::string open(const WindowOptions& options, const std::function<void()>& meanwhile);
     bool isOpen() const { return window_ != nullptr; }
     // Destroys the window (also done by the destructor).
     void close();
