@@ -111,6 +111,7 @@ std::string WindowDriver::open(const WindowOptions& options, const std::function
         if (!window_) {
             const std::string error = "No window: neither a GL ES 3.0 nor a GL 3.3 context could be created (" +
                                       esError + "; " + lastGlfwError + ")";
+            together();  // before the renderer, which looks at the engine as it goes
             releaseGlfw();
             glfwStarted_ = false;
             return error;
