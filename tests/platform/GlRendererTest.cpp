@@ -410,15 +410,28 @@ TEST_F(GlRendererTest, RenderQueueAndDepthPropertiesOrderOpaqueDraws) {
                {0, 0, 0});
     auto lid = groundLayer(material("Lid", Color(0, 0, 1), "Unlit/Color"));
     meshObject(engine, "Lid", Mesh::plane(4, 4), lid, {0, 2, 0});
+    // Drawn after the box and under its top: hidden by the box's depth.
+    meshObject(engine, "Mat", Mesh::plane(3, 3), material("Mat", Color(1, 1, 0), "Unlit/Color"), {0, 0.2f, 0});
     const int cx = kWidth / 2, cy = kHeight / 2, px = kHeight / 10;  // pixels per metre
     TextureImage img = frame();
-    EXPECT_EQ(str(at(img, cx, cy)), "(0,255,0)") << "the box is drawn over the nearer lid";
-    EXPECT_EQ(str(at(img, cx + px * 3 / 2, cy)), "(0,0,255)") << "the lid is drawn over the ground";
+    EXPECT_EQ(str(at(img, cx, cy)), "(0,255,0)") << "the box is drawn over the nearer lid, and hides the mat";
+    EXPECT_EQ(str(at(img, cx + px * 5 / 4, cy)), "(255,255,0)") << "the mat is drawn over the lid";
+    EXPECT_EQ(str(at(img, cx + px * 7 / 4, cy)), "(0,0,255)") << "the lid is drawn over the ground";
     EXPECT_EQ(str(at(img, cx + px * 4, cy)), "(255,0,0)");
     // Queued after the box and still without a test, the lid covers it.
     lid->renderQueue = 2500;
     img = frame();
     EXPECT_EQ(str(at(img, cx, cy)), "(0,0,255)");
+}
+
+// The sky is painted like the interface, without depth writes; the scene's
+// opaque draws write depth again after it.
+TEST_F(GlRendererTest, OpaqueDrawsWriteDepthAfterAPaintedSky) {
+    topCamera().clearFlags = CameraClearFlags::Skybox;
+    engine.render().settings().skybox = material("Sky", Color(0.2f, 0.3f, 0.9f));
+    meshObject(engine, "Box", Mesh::box({2, 1, 2}), material("Box", Color(0, 1, 0), "Unlit/Color"), {0, 0.5f, 0});
+    meshObject(engine, "Mat", Mesh::plane(3, 3), material("Mat", Color(1, 1, 0), "Unlit/Color"), {0, 0.2f, 0});
+    EXPECT_EQ(str(at(frame(), kWidth / 2, kHeight / 2)), "(0,255,0)") << "the mat under the box is hidden";
 }
 
 // Far away a texture is sampled from its smaller levels: the checker's two

@@ -428,6 +428,7 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     // Pass-wide state; each program takes the pass's uniforms when it is first used in it.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);  // a sky gradient has just been painted without it
     depthTest_ = depthWrite_ = true;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);

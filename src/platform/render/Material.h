@@ -24,7 +24,8 @@ public:
     std::string shader;
     // Draw order among a camera's draws, lowest first; -1 takes the shader's:
     // geometry (2000) when opaque, transparent (3000) when blended. Opaque
-    // draws of one queue keep the scene's order; blended ones go far to near.
+    // draws all come before blended ones; opaque draws of one queue keep the
+    // scene's order, blended ones of one queue go far to near.
     int renderQueue = -1;
     static constexpr int backgroundQueue = 1000;
     static constexpr int geometryQueue = 2000;
