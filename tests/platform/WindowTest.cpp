@@ -33,6 +33,24 @@ std::array<int, 4> centrePixel(Engine& engine) {
     return {px[0], px[1], px[2], px[3]};
 }
 
+// A small window without sound.
+WindowOptions smallWindow() {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.sound = false;
+    return options;
+}
+
+// The main camera, clearing to `colour`.
+void mainCamera(Engine& engine, Color colour) {
+    GameObject& camObj = engine.createObject("Main Camera");
+    camObj.setTag("MainCamera");
+    auto& cam = camObj.addComponent<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.clearColor = colour;
+}
+
 }  // namespace
 
 TEST(Window, GlfwKeysMapToEngineKeys) {
@@ -50,11 +68,7 @@ TEST(Window, GlfwKeysMapToEngineKeys) {
 TEST(Window, ClearsToTheMainCameraColourAndQuitsOnClose) {
     Engine engine;
     WindowDriver driver(engine);
-    WindowOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.sound = false;
-    const std::string error = driver.open(options);
+    const std::string error = driver.open(smallWindow());
     if (!error.empty()) GTEST_SKIP() << error;
 
     int quits = 0;
@@ -67,11 +81,7 @@ TEST(Window, ClearsToTheMainCameraColourAndQuitsOnClose) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(driver.step());
     EXPECT_EQ(seen, (std::array<int, 4>{51, 51, 51, 255})) << "dark grey without a camera";
 
-    GameObject& camObj = engine.createObject("Main Camera");
-    camObj.setTag("MainCamera");
-    auto& cam = camObj.addComponent<Camera>();
-    cam.clearFlags = CameraClearFlags::SolidColor;
-    cam.clearColor = Color::rgba8(200, 40, 90);
+    mainCamera(engine, Color::rgba8(200, 40, 90));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(driver.step());
     EXPECT_EQ(seen, (std::array<int, 4>{200, 40, 90, 255}));
     EXPECT_EQ(engine.time().frameCount(), 6);
@@ -87,19 +97,11 @@ TEST(Window, ClearsToTheMainCameraColourAndQuitsOnClose) {
 TEST(Window, BuildsAlongsideTheWindowAndIsDoneWhenItOpens) {
     Engine engine;
     WindowDriver driver(engine);
-    WindowOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.sound = false;
     const std::thread::id caller = std::this_thread::get_id();
     std::thread::id builder = caller;
-    const std::string error = driver.open(options, [&] {
+    const std::string error = driver.open(smallWindow(), [&] {
         builder = std::this_thread::get_id();
-        GameObject& camObj = engine.createObject("Main Camera");
-        camObj.setTag("MainCamera");
-        auto& cam = camObj.addComponent<Camera>();
-        cam.clearFlags = CameraClearFlags::SolidColor;
-        cam.clearColor = Color::rgba8(10, 160, 60);
+        mainCamera(engine, Color::rgba8(10, 160, 60));
     });
     EXPECT_NE(builder, caller) << "built on the opening thread";
     if (!error.empty()) GTEST_SKIP() << error;

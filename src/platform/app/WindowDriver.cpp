@@ -76,22 +76,19 @@ WindowDriver::~WindowDriver() { close(); }
 std::string WindowDriver::open(const WindowOptions& options) { return open(options, {}); }
 
 std::string WindowDriver::open(const WindowOptions& options, const std::function<void()>& meanwhile) {
-    // Joins `meanwhile` on every way out, before the engine is touched here.
-    std::thread worker;
-    struct Join {
-        std::thread& t;
-        ~Join() {
-            if (t.joinable()) t.join();
+    // `meanwhile` is joined before the engine is touched here, and on every way out.
+    struct Worker {
+        std::thread thread;
+        void join() {
+            if (thread.joinable()) thread.join();
         }
-    } join{worker};
-    auto together = [&] {
-        if (worker.joinable()) worker.join();
-    };
+        ~Worker() { join(); }
+    } worker;
     if (window_) {
         if (meanwhile) meanwhile();
         return {};
     }
-    if (meanwhile) worker = std::thread(meanwhile);
+    if (meanwhile) worker.thread = std::thread(meanwhile);
     lastGlfwError.clear();
     if (!acquireGlfw()) return "No display: the window system did not start (" + lastGlfwError + ")";
     glfwStarted_ = true;
@@ -111,7 +108,7 @@ std::string WindowDriver::open(const WindowOptions& options, const std::function
         if (!window_) {
             const std::string error = "No window: neither a GL ES 3.0 nor a GL 3.3 context could be created (" +
                                       esError + "; " + lastGlfwError + ")";
-            together();  // before the renderer, which looks at the engine as it goes
+            worker.join();  // before the renderer, which looks at the engine as it goes
             releaseGlfw();
             glfwStarted_ = false;
             return error;
@@ -132,7 +129,7 @@ std::string WindowDriver::open(const WindowOptions& options, const std::function
     glfwGetWindowPos(window_, &windowedX_, &windowedY_);
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(window_, &fw, &fh);
-    together();
+    worker.join();
     engine_.app().setScreenSize(fw, fh);
     engine_.app().setFullscreen(fullscreen_);
     if (renderer) startRenderer(std::move(renderer), gles_);
