@@ -439,6 +439,15 @@ void SceneryBuilder::road() {
     const LevelTheme& t = theme_;
     const float hr = asphaltHalfWidth();
     const bool city = isCity(t.scenery);
+    // The flat strips are the ground layer: drawn first, without depth
+    // (nothing lies under them and, flat, they never hide one another; the
+    // markings follow the asphalt they lie on). The city's shoulder carries
+    // kerbs and raised pavements and keeps the depth test.
+    auto shoulder = lib_.material("Shoulder_" + t.name, t.shoulder);
+    const std::vector<std::shared_ptr<eng::Material>> materials{
+        groundLayer(lib_.material("Asphalt_" + t.name, t.asphalt)),
+        groundLayer(lib_.material("Marking_" + t.name, t.marking)), city ? shoulder : groundLayer(shoulder),
+        groundLayer(lib_.material("Ground_" + t.name, t.ground))};
     constexpr float L = chunkLength;
     for (int chunk = 0; chunk < chunksPerTile; ++chunk) {
         const float phase = dashPhase(chunk);
@@ -476,16 +485,7 @@ void SceneryBuilder::road() {
             }
             return b.build();
         });
-        // The flat strips are the ground layer: drawn first, without depth
-        // (nothing lies under them and, flat, they never hide one another;
-        // the markings follow the asphalt they lie on). The city's shoulder
-        // carries kerbs and raised pavements and keeps the depth test.
-        auto shoulder = lib_.material("Shoulder_" + t.name, t.shoulder);
-        place(mesh,
-              {groundLayer(lib_.material("Asphalt_" + t.name, t.asphalt)),
-               groundLayer(lib_.material("Marking_" + t.name, t.marking)), city ? shoulder : groundLayer(shoulder),
-               groundLayer(lib_.material("Ground_" + t.name, t.ground))},
-              Vec3(cx_, 0, L * static_cast<float>(chunk)));
+        place(mesh, materials, Vec3(cx_, 0, L * static_cast<float>(chunk)));
     }
 }
 

@@ -10,9 +10,9 @@
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/GlTextAtlas.h"
-#include "platform/render/Material.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/GlUiPainter.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderBackend.h"
 
 namespace eng {
