@@ -1,7 +1,7 @@
 // The frame loop with many objects: nanoseconds per object per frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Cost of one physics step on a road-like scene: fifty moving bodies among a
 // few hundred static boxes laid out along z, and of a ray test over them.
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 
 #include <benchmark/benchmark.h>

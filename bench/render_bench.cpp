@@ -36,7 +36,7 @@
 
 #include "content/Content.h"
 #include "platform/app/WindowDriver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "content/Content.h"
 #include "data/DataAssets.h"
 #include "data/HelperScript.h"

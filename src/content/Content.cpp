@@ -11,7 +11,7 @@
 #include "content/PlayerCars.h"
 #include "content/RunTemplates.h"
 #include "content/TrafficCars.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace content {
 

@@ -11,7 +11,7 @@
 #include "content/TrafficCars.h"
 #include "data/MainManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"

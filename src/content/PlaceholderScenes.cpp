@@ -5,7 +5,7 @@
 #include "content/ObjectBuilder.h"
 #include "content/SceneAutoLoader.h"
 #include "data/MainManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"

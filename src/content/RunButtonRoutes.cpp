@@ -1,6 +1,6 @@
 #include "content/RunButtonRoutes.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "run_ui/UiGamePlay.h"
 

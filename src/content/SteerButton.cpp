@@ -1,6 +1,6 @@
 #include "content/SteerButton.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 namespace content {

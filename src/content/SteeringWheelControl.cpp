@@ -1,6 +1,6 @@
 #include "content/SteeringWheelControl.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Slider.h"
 

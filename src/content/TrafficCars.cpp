@@ -5,7 +5,7 @@
 #include "content/ContentLibrary.h"
 #include "content/MeshBuilder.h"
 #include "content/ObjectBuilder.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "run/HeadLight.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/DataAssetReader.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 

@@ -4,7 +4,7 @@
 #include "data/SO_MainManager.h"
 #include "data/SO_PlayerVehicles.h"
 #include "data/SO_Wheels.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 bool DataAssets::validateAll(eng::Engine& engine, std::string& error) {
     eng::Resources& resources = engine.resources();

@@ -2,7 +2,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 

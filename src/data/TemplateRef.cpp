@@ -1,7 +1,7 @@
 #include "data/TemplateRef.h"
 
 #include "data/DataAssetReader.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 eng::PrefabRef TemplateRef::Get() const {
     eng::Engine* engine = eng::Engine::current();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/Balances.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/TextMesh.h"
 
 void TotalCoins::onStart() {

@@ -1,6 +1,6 @@
 #include "run/AccelerationIndicator.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "run/CarController.h"
 
 eng::Ref<AccelerationIndicator> AccelerationIndicator::Static;

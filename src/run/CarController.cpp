@@ -6,7 +6,7 @@
 #include "data/HelperScript.h"
 #include "data/SO_MainManager.h"
 #include "data/SO_PlayerVehicles.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"

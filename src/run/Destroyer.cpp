@@ -1,5 +1,5 @@
 #include "run/Destroyer.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void Destroyer::onBecameInvisible() { engine().destroy(gameObject()); }

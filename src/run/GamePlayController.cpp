@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "data/SO_PlayerVehicles.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"

@@ -1,6 +1,6 @@
 #include "run/HeadLight.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 

@@ -1,6 +1,6 @@
 #include "run/Immortality.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 
 // The first object to reach its holder stays; the one a scene reload brings

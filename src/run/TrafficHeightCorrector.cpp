@@ -1,6 +1,6 @@
 #include "run/TrafficHeightCorrector.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "run/GamePlayController.h"
 
 void TrafficHeightCorrector::onStart() {

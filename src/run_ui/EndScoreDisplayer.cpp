@@ -6,7 +6,7 @@
 
 #include "data/Balances.h"
 #include "data/HighScore.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/TextMesh.h"

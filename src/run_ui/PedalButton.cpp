@@ -1,6 +1,6 @@
 #include "run_ui/PedalButton.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "run_ui/UiGamePlay.h"
 

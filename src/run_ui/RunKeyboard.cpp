@@ -1,6 +1,6 @@
 #include "run_ui/RunKeyboard.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"

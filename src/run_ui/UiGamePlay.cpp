@@ -7,7 +7,7 @@
 #include "data/SO_MainManager.h"
 #include "data/TutorialCounter.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/tween/TweenService.h"

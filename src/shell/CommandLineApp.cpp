@@ -8,9 +8,9 @@
 
 #include "data/DataAssets.h"
 #include "data/SO_PlayerVehicles.h"
-#include "platform/app/AppServices.h"
+#include "platform/system/AppServices.h"
 #include "platform/app/WindowDriver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/HeadlessRecorder.h"

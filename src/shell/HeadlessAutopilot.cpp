@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/ControlTypes.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "run/CarController.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "run/CarController.h"
 #include "run/GamePlayController.h"
 #include "shell/HeadlessJsonLine.h"

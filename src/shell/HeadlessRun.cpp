@@ -1,9 +1,9 @@
 #include "shell/HeadlessRun.h"
 
 #include "data/SO_PlayerVehicles.h"
-#include "platform/app/AppServices.h"
+#include "platform/system/AppServices.h"
 #include "platform/app/HeadlessDriver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Ui.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/SO_MainManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "sound/AudioManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "classic_menus/carSelection.h"
 #include "data/SO_MainManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "run/CarController.h"

@@ -9,7 +9,7 @@
 #include "data/DataAssets.h"
 #include "data/HelperScript.h"
 #include "data/MainManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "run/AccelerationIndicator.h"
 #include "run/CarController.h"
 #include "run/GamePlayController.h"

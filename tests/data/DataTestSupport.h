@@ -14,7 +14,7 @@
 #include "data/HelperScript.h"
 #include "data/MainManager.h"
 #include "data/TotalCoins.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 

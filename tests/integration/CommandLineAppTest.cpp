@@ -9,7 +9,7 @@
 
 #include "content/Content.h"
 #include "data/DataAssets.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Resources.h"
 #include "shell/CommandLineApp.h"
 

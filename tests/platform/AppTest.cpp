@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/AppServices.h"
+#include "platform/system/AppServices.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SilentDevice.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 using namespace eng;

@@ -10,7 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/SilentDevice.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 // Calls by name, timers, messages and routines.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace eng;
 

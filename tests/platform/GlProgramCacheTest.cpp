@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/app/WindowDriver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/GlProgramCache.h"
 #include "platform/render/GlShader.h"
 #include "support/TempDir.h"

@@ -24,9 +24,9 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include "platform/app/AppServices.h"
+#include "platform/system/AppServices.h"
 #include "platform/app/WindowDriver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/AppServices.h"
-#include "platform/core/Engine.h"
+#include "platform/system/AppServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"

@@ -1,7 +1,7 @@
 // Build list, loads by name and index, background loads, holders.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace eng;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/tween/TweenService.h"
 
 using namespace eng;

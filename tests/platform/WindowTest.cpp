@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/AppServices.h"
+#include "platform/system/AppServices.h"
 #include "platform/app/WindowDriver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
 using namespace eng;

@@ -7,7 +7,7 @@
 #include "data/SO_MainManager.h"
 #include "data/SO_PlayerVehicles.h"
 #include "data/SO_Wheels.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"

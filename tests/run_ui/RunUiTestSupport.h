@@ -10,7 +10,7 @@
 #include "data/SO_MainManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/ui/Button.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/app/WindowDriver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 using namespace eng;

@@ -1,7 +1,7 @@
 #include "platform/app/HeadlessDriver.h"
 
-#include "platform/app/AppServices.h"
-#include "platform/core/Engine.h"
+#include "platform/system/AppServices.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/app/AppServices.h"
+#include "platform/system/AppServices.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"

@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/SilentDevice.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

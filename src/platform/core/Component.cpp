@@ -1,6 +1,6 @@
 #include "platform/core/Component.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace eng {

@@ -4,8 +4,8 @@
 
 #include <glm/ext/matrix_clip_space.hpp>
 
-#include "platform/app/AppServices.h"
-#include "platform/core/Engine.h"
+#include "platform/system/AppServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
 
 namespace eng {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/app/AppServices.h"
-#include "platform/core/Engine.h"
+#include "platform/system/AppServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace eng {

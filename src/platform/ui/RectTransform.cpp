@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/app/AppServices.h"
-#include "platform/core/Engine.h"
+#include "platform/system/AppServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 

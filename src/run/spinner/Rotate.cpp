@@ -1,6 +1,6 @@
 #include "run/spinner/Rotate.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 

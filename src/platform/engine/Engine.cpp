@@ -1,9 +1,9 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/AppServices.h"
+#include "platform/system/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"

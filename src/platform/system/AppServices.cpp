@@ -1,10 +1,10 @@
-#include "platform/app/AppServices.h"
+#include "platform/system/AppServices.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 #ifndef __EMSCRIPTEN__
