@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/Balances.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/TextMesh.h"
 
@@ -14,14 +13,12 @@ void TotalCoins::onStart() {
 void TotalCoins::onUpdate() { showBalance(); }
 
 void TotalCoins::AddCoins(int amount) {
-    eng::PrefStore& prefs = engine().prefs();
-    prefs.setInt("TotalCoins", Balances::Add(prefs.getInt("TotalCoins", 0), amount));
+    engine().prefs().addInt("TotalCoins", amount);
     UpdateCoins();
 }
 
 void TotalCoins::deductCoins(int amount) {
-    eng::PrefStore& prefs = engine().prefs();
-    prefs.setInt("TotalCoins", Balances::Add(prefs.getInt("TotalCoins", 0), -static_cast<long long>(amount)));
+    engine().prefs().addInt("TotalCoins", -static_cast<long long>(amount));
     UpdateCoins();
 }
 

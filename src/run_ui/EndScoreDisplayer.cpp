@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "data/Balances.h"
 #include "data/HighScore.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
@@ -72,7 +71,8 @@ void EndScoreDisplayer::onEnable() {
 
     // The cash is paid at once, before any figure is revealed.
     eng::PrefStore& prefs = engine().prefs();
-    prefs.setInt("TotalCoins", Balances::Add(prefs.getInt("TotalCoins", 0), GamePlayController::totalCash));
+    // Added to what the store holds, so runs sharing the store all count.
+    prefs.addInt("TotalCoins", GamePlayController::totalCash);
     setText(availableCashText, TallyText::Int(prefs.getInt("TotalCoins", 0)));
 
     if (SoundController* s = sounds()) {

@@ -2,7 +2,6 @@
 
 #include "run_ui/TallyReset.h"
 
-#include "data/Balances.h"
 #include "data/HighScore.h"
 #include "data/SO_MainManager.h"
 #include "data/TutorialCounter.h"
@@ -260,7 +259,8 @@ void UiGamePlay::OnEnableLevelComplete() {
 
     // The cash is paid at once, before any figure is revealed.
     eng::PrefStore& prefs = engine().prefs();
-    prefs.setInt("MoneyInBank", Balances::Add(prefs.getInt("MoneyInBank", 0), GamePlayController::totalCash));
+    // Added to what the store holds, so runs sharing the store all count.
+    prefs.addInt("MoneyInBank", GamePlayController::totalCash);
     setText(Ui.Texts.MoneyInBank, TallyText::Int(prefs.getInt("MoneyInBank", 0)));
 
     if (SoundController* s = sounds()) {

@@ -254,7 +254,8 @@ HeadlessRun::Summary HeadlessRun::run() {
     s.seed = options_.seed;
     s.steps = steps;
     s.figures = ended ? atEnd : HeadlessRecorder::current();
-    s.MoneyInBank = engine_.prefs().getInt("MoneyInBank", 0);
-    s.highScore = engine_.prefs().getInt(levelName_ + "HighScore", 0);
+    // What the store kept, not what the session meant to keep.
+    s.MoneyInBank = engine_.prefs().keptInt("MoneyInBank", 0);
+    s.highScore = engine_.prefs().keptInt(levelName_ + "HighScore", 0);
     return s;
 }

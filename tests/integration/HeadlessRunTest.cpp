@@ -219,3 +219,24 @@ INSTANTIATE_TEST_SUITE_P(Levels, HeadlessLevelTest,
                          ::testing::Values("highway", "City", "Desert", "Japan", "Snow", "MidNightCity",
                                            "CompleteCity", "Desert_new", "Desert_Egypt"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Runs sharing one store at the same time: every run's payment reaches the bank.
+TEST_F(HeadlessRunTest, ConcurrentRunsOnOneStoreAllPay) {
+    ASSERT_EQ(headless("data", {"--level", "highway", "--seconds", "0.5"}).status, 0);  // the first-launch set-up
+    std::string cmd;
+    for (int i = 0; i < 4; ++i) {
+        cmd += quote(OVERTAKE_BINARY) + " --headless --data-dir " + quote(path("data").string()) +
+               " --level highway --drive autopilot --autopilot-seconds 8 --seconds 60 --seed " + std::to_string(i + 1) +
+               " >" + quote(path("run" + std::to_string(i)).string()) + " 2>&1 </dev/null & ";
+    }
+    ASSERT_EQ(std::system((cmd + "wait").c_str()), 0);
+    int paid = 0;
+    for (int i = 0; i < 4; ++i) {
+        const nlohmann::json s = nlohmann::json::parse(readFile(path("run" + std::to_string(i))));
+        ASSERT_TRUE(s["crashed"].get<bool>()) << s;
+        paid += s["totalCash"].get<int>();
+    }
+    ASSERT_GT(paid, 0);
+    eng::Log log;
+    EXPECT_EQ(eng::SqlitePrefStore::open(path("data/prefs.sqlite").string(), log)->getInt("MoneyInBank", -1), paid);
+}

@@ -321,7 +321,7 @@ TEST_F(PrefFileTest, ZeroLengthFileIsAnEmptyStoreNotDamage) {
     EXPECT_EQ(SqlitePrefStore::open(path, log)->getInt("k"), 2);
 }
 
-TEST_F(PrefFileTest, UnusablePathKeepsValuesForTheSessionAndLogsEachWrite) {
+TEST_F(PrefFileTest, UnusablePathKeepsValuesForTheSessionAndSaysSoOnce) {
     const std::string folder = dir.path + "/taken";
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     auto s = SqlitePrefStore::open(folder, log);
@@ -329,9 +329,14 @@ TEST_F(PrefFileTest, UnusablePathKeepsValuesForTheSessionAndLogsEachWrite) {
     ASSERT_EQ(errorLines(log).size(), 1u);
     EXPECT_NE(errorLines(log)[0].find(folder), std::string::npos);
 
+    for (int i = 0; i < 50; ++i) s->setInt("k" + std::to_string(i), i);
+    s->deleteKey("k3");
+    s->addInt("MoneyInBank", 10);
+    s->deleteAll();
     s->setInt("k", 4);
     EXPECT_EQ(s->getInt("k"), 4);
-    EXPECT_EQ(errorLines(log).size(), 2u);
+    EXPECT_EQ(s->keptInt("k", -1), -1) << "the file keeps nothing";
+    EXPECT_EQ(errorLines(log).size(), 1u) << "one line for the store, not one per key";
     EXPECT_EQ(modeOf(folder), 0700u); // nothing was done to what sits at the path
     EXPECT_FALSE(fileExists(folder + ".damaged-1"));
 }
@@ -497,4 +502,126 @@ TEST(PrefStoreFile, BatchedSetsSurviveReopeningTogether) {
     EXPECT_EQ(reopened->getInt("car199Speed", -1), 199);
     EXPECT_EQ(reopened->getString("VehicleName"), "Lambo");
     EXPECT_FALSE(log.contains("could not"));
+}
+
+// ---------------------------------------------------------------------------
+// The file as other programs see and share it.
+
+// Runs SQL on the file through a connection of its own (another program).
+struct OtherProgram {
+    sqlite3* db = nullptr;
+    explicit OtherProgram(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+    ~OtherProgram() { sqlite3_close(db); }
+    int exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+    std::string text(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+};
+
+TEST_F(PrefFileTest, FloatsAreRealNumbersAndTheOlderBitPatternsStillRead) {
+    SqlitePrefStore::open(path, log)->setFloat("MusicVolume", 1.0f);
+    {
+        OtherProgram other(path);
+        EXPECT_EQ(other.text("SELECT typeof(value) || ' ' || value FROM prefs WHERE key = 'MusicVolume'"), "real 1.0");
+        // As files written before floats were REAL keep them: 0.75f as its 32-bit pattern.
+        ASSERT_EQ(other.exec("INSERT INTO prefs VALUES('SoundVolume', 2, 1061158912)"), SQLITE_OK);
+    }
+    auto s = SqlitePrefStore::open(path, log);
+    EXPECT_EQ(s->getFloat("MusicVolume"), 1.0f);
+    EXPECT_EQ(s->getFloat("SoundVolume"), 0.75f);
+    EXPECT_TRUE(errorLines(log).empty());
+}
+
+TEST_F(PrefFileTest, UnreadableEntriesAreNamedInOneLine) {
+    SqlitePrefStore::open(path, log)->setInt("good", 5);
+    {
+        OtherProgram other(path);
+        ASSERT_EQ(other.exec("INSERT INTO prefs VALUES('car0Speed', 1, 'fast');"
+                             "INSERT INTO prefs VALUES('odd', 7, 1);"
+                             "INSERT INTO prefs VALUES('huge', 1, 4294967296);"
+                             "INSERT INTO prefs VALUES('name', 3, 12);"
+                             "INSERT INTO prefs VALUES('typed', 'one', 3)"),
+                  SQLITE_OK);
+    }
+    auto s = SqlitePrefStore::open(path, log);
+    EXPECT_EQ(s->getInt("good"), 5);
+    EXPECT_FALSE(s->hasKey("car0Speed"));
+    const auto errors = errorLines(log);
+    ASSERT_EQ(errors.size(), 1u);
+    for (const char* named : {"5 unreadable entries", "\"car0Speed\" (an integer entry holding no integer)",
+                              "\"odd\" (an unknown type)", "\"huge\" (an integer beyond 32 bits)",
+                              "\"name\" (a text entry holding no text)", "\"typed\" (an unknown type)", path.c_str()})
+        EXPECT_NE(errors[0].find(named), std::string::npos) << named << " in " << errors[0];
+}
+
+TEST_F(PrefFileTest, ALockedFileIsReportedOnceAndTheKeptChangesAreWrittenWhenItIsFree) {
+    auto s = SqlitePrefStore::open(path, log);
+    s->setInt("before", 1);
+    OtherProgram other(path);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    for (int i = 0; i < 40; ++i) s->setInt("k" + std::to_string(i), i);
+    s->setFloat("MusicVolume", 0.5f);
+    s->deleteKey("before");
+    {
+        eng::PrefBatch batch(*s);
+        s->setString("VehicleName", "Lambo");
+    }
+    EXPECT_EQ(s->getInt("k39"), 39) << "the session sees its changes";
+    EXPECT_GT(s->unsavedChanges(), 0u);
+    ASSERT_EQ(errorLines(log).size(), 1u);
+    EXPECT_NE(errorLines(log)[0].find("is locked by another program"), std::string::npos);
+
+    ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+    s->setInt("after", 2);  // the next write takes the kept ones with it
+    EXPECT_EQ(s->unsavedChanges(), 0u);
+    auto reopened = SqlitePrefStore::open(dir.path + "/prefs.db", log);
+    EXPECT_EQ(reopened->getInt("k39", -1), 39);
+    EXPECT_EQ(reopened->getFloat("MusicVolume"), 0.5f);
+    EXPECT_EQ(reopened->getString("VehicleName"), "Lambo");
+    EXPECT_FALSE(reopened->hasKey("before"));
+    EXPECT_EQ(reopened->getInt("after"), 2);
+    EXPECT_EQ(errorLines(log).size(), 1u);
+}
+
+TEST_F(PrefFileTest, KeptChangesAreWrittenAtCloseOnceTheLockIsGone) {
+    {
+        auto s = SqlitePrefStore::open(path, log);
+        OtherProgram other(path);
+        ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        s->setInt("TotalCoins", 30);
+        ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+    }
+    EXPECT_EQ(SqlitePrefStore::open(path, log)->getInt("TotalCoins"), 30);
+}
+
+// Two programs paying into one balance: each adds to what the file holds, not
+// to the value it loaded at its start.
+TEST_F(PrefFileTest, PaymentsOfProgramsSharingTheFileAddUp) {
+    auto a = SqlitePrefStore::open(path, log);
+    auto b = SqlitePrefStore::open(path, log);
+    for (int i = 0; i < 5; ++i) {
+        a->addInt("MoneyInBank", 10);
+        b->addInt("MoneyInBank", 100);
+    }
+    EXPECT_EQ(b->getInt("MoneyInBank"), 550);
+    EXPECT_EQ(b->keptInt("MoneyInBank"), 550);
+    // A payment made while the file is locked counts what others paid meanwhile.
+    OtherProgram other(path);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    a->addInt("MoneyInBank", 1);
+    ASSERT_EQ(other.exec("UPDATE prefs SET value = value + 1000 WHERE key = 'MoneyInBank'"), SQLITE_OK);
+    ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+    a->save();
+    EXPECT_EQ(a->getInt("MoneyInBank"), 1551);
+    EXPECT_EQ(SqlitePrefStore::open(path, log)->getInt("MoneyInBank"), 1551);
+    // Held to the 32-bit range, in memory too.
+    MemoryPrefStore memory;
+    memory.setInt("TotalCoins", std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(memory.addInt("TotalCoins", 5), std::numeric_limits<int>::max());
+    EXPECT_EQ(a->addInt("MoneyInBank", std::numeric_limits<long long>::min()), std::numeric_limits<int>::min());
 }

@@ -26,6 +26,11 @@ void MemoryPrefStore::setInt(const std::string& key, int value) { values_[key] =
 void MemoryPrefStore::setFloat(const std::string& key, float value) { values_[key] = value; }
 void MemoryPrefStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
 
+const MemoryPrefStore::Value* MemoryPrefStore::value(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
 bool MemoryPrefStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 void MemoryPrefStore::deleteKey(const std::string& key) { values_.erase(key); }
 void MemoryPrefStore::deleteAll() { values_.clear(); }

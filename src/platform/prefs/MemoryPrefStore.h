@@ -26,8 +26,11 @@ public:
 
     std::vector<std::string> keys() const override;
 
-private:
     using Value = std::variant<int, float, std::string>;
+    // The value under `key`, of whichever type; nullptr when there is none.
+    const Value* value(const std::string& key) const;
+
+private:
     template <class T> const T* find(const std::string& key) const;
 
     std::map<std::string, Value> values_;

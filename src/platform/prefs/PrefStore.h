@@ -20,6 +20,17 @@ public:
     virtual void setFloat(const std::string& key, float value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
 
+    // Adds `change` to the integer under `key` (0 when it holds none) and
+    // returns the result, held to the 32-bit range instead of wrapping. A file
+    // store reads and writes the stored value in one transaction, so payments
+    // by several programs sharing the file all add up.
+    virtual int addInt(const std::string& key, long long change);
+
+    // An integer as the store keeps it (a file store: as the file holds it
+    // now, which differs from this session's value when its writes failed);
+    // the default when it keeps no such integer.
+    virtual int keptInt(const std::string& key, int defaultValue = 0) const { return getInt(key, defaultValue); }
+
     virtual bool hasKey(const std::string& key) const = 0;
     virtual void deleteKey(const std::string& key) = 0;
     virtual void deleteAll() = 0;
@@ -34,6 +45,9 @@ public:
     // Every stored key, sorted; for tests and debugging.
     virtual std::vector<std::string> keys() const = 0;
 };
+
+// value + change, held to the 32-bit range.
+int saturatingAdd(int value, long long change);
 
 // Holds a batch open for its lifetime.
 class PrefBatch {

@@ -10,7 +10,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <variant>
 #include <limits>
 #include <utility>
 
@@ -22,8 +25,9 @@ namespace {
 constexpr int kApplicationId = 0x45505246; // "EPRF"
 constexpr int kSchemaVersion = 1;
 // Compared against the stored schema text to recognise the layout exactly.
-// A float is kept as its 32-bit pattern in an INTEGER, so every value
-// (negative zero, NaN payloads) comes back bit for bit.
+// type 1: INTEGER; type 2: a float as REAL (a double holds it exactly), or as
+// its 32-bit pattern in an INTEGER for NaN and negative zero, which SQLite does
+// not keep, and in files written before floats were REAL; type 3: TEXT.
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
@@ -123,6 +127,16 @@ float floatFromBits(std::int64_t stored) {
     return value;
 }
 
+// A key as a log line can show it: quoted, control bytes as '?', cut short.
+std::string printableKey(const std::string& key) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < key.size() && i < 60; ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        out += c < 0x20 || c == 0x7f ? '?' : key[i];
+    }
+    return out + (key.size() > 60 ? "...\"" : "\"");
+}
+
 } // namespace
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, Log& log) {
@@ -165,8 +179,10 @@ void SqlitePrefStore::openFile() {
 
     cache_ = std::move(loaded);
     if (!setUp(found == Probe::Empty, reason)) return fail(reason);
-    if (sqlite3_db_readonly(db_, "main") == 1)
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        readOnly_ = true;
         log_->error("preference file " + path_ + " is read-only; changes will not be saved");
+    }
 }
 
 // Makes sure the folder exists and the file is a private regular file.
@@ -246,26 +262,46 @@ SqlitePrefStore::Probe SqlitePrefStore::probe(MemoryPrefStore& loaded, std::stri
     Statement rows;
     rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &rows.stmt, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
-    int skipped = 0;
+    std::vector<std::string> unreadable;
     while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
         std::string key = columnBytes(rows.stmt, 0);
-        int type = sqlite3_column_int(rows.stmt, 1);
-        int stored = sqlite3_column_type(rows.stmt, 2);
-        std::int64_t number = sqlite3_column_int64(rows.stmt, 2);
-        if (type == kTypeInt && stored == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
-            number <= std::numeric_limits<int>::max())
-            loaded.setInt(key, static_cast<int>(number));
-        else if (type == kTypeFloat && stored == SQLITE_INTEGER && number >= 0 &&
-                 number <= std::numeric_limits<std::uint32_t>::max())
-            loaded.setFloat(key, floatFromBits(number));
-        else if (type == kTypeString && (stored == SQLITE_TEXT || stored == SQLITE_BLOB))
-            loaded.setString(key, columnBytes(rows.stmt, 2));
-        else
-            ++skipped;
+        const bool typed = sqlite3_column_type(rows.stmt, 1) == SQLITE_INTEGER;
+        const std::int64_t type = typed ? sqlite3_column_int64(rows.stmt, 1) : 0;
+        const int stored = sqlite3_column_type(rows.stmt, 2);
+        const std::int64_t number = sqlite3_column_int64(rows.stmt, 2);
+        const char* what = nullptr;
+        if (type == kTypeInt) {
+            if (stored == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max())
+                loaded.setInt(key, static_cast<int>(number));
+            else
+                what = stored == SQLITE_INTEGER ? "an integer beyond 32 bits" : "an integer entry holding no integer";
+        } else if (type == kTypeFloat) {
+            if (stored == SQLITE_FLOAT)
+                loaded.setFloat(key, static_cast<float>(sqlite3_column_double(rows.stmt, 2)));
+            else if (stored == SQLITE_INTEGER && number >= 0 && number <= std::numeric_limits<std::uint32_t>::max())
+                loaded.setFloat(key, floatFromBits(number));  // the bit-pattern form
+            else
+                what = "a number entry holding no number";
+        } else if (type == kTypeString) {
+            if (stored == SQLITE_TEXT || stored == SQLITE_BLOB)
+                loaded.setString(key, columnBytes(rows.stmt, 2));
+            else
+                what = "a text entry holding no text";
+        } else {
+            what = "an unknown type";
+        }
+        if (what) unreadable.push_back(printableKey(key) + " (" + what + ")");
     }
     if (rc != SQLITE_DONE) return failed(rc);
-    if (skipped > 0)
-        log_->error("ignored " + std::to_string(skipped) + " unreadable entries in preference file " + path_);
+    if (!unreadable.empty()) {
+        std::string list;
+        const std::size_t shown = std::min<std::size_t>(unreadable.size(), 5);
+        for (std::size_t i = 0; i < shown; ++i) list += (i ? ", " : "") + unreadable[i];
+        if (unreadable.size() > shown) list += " and " + std::to_string(unreadable.size() - shown) + " more";
+        log_->error("ignored " + std::to_string(unreadable.size()) + " unreadable " +
+                    (unreadable.size() == 1 ? "entry" : "entries") + " in preference file " + path_ + ": " + list);
+    }
     return Probe::Ready;
 }
 
@@ -292,12 +328,17 @@ bool SqlitePrefStore::setUp(bool createSchema, std::string& reason) {
         }
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // A write waits at most this long for another program's transaction; a
+    // lock held longer is reported once and the changes kept (lockedOut).
+    sqlite3_busy_timeout(db_, 20);
     for (const char* suffix : kCompanions) makePrivate(path_ + suffix);
 
     const char* upsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
     if (sqlite3_prepare_v2(db_, upsert, -1, &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &deleteOne_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &deleteEvery_, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &deleteEvery_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key = ?1", -1, &selectOne_, nullptr) !=
+            SQLITE_OK) {
         reason = sqlite3_errmsg(db_);
         return false;
     }
@@ -329,10 +370,14 @@ bool SqlitePrefStore::moveAside(std::string& aside, std::string& reason) {
 }
 
 void SqlitePrefStore::beginBatch() {
-    if (batchDepth_++ > 0 || !db_) return;
+    if (batchDepth_++ > 0 || !writable()) return;
+    if (!pending_.empty() || !pendingAdds_.empty() || pendingDeleteAll_) flushPending();
     char* message = nullptr;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message) == SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) {
         batchOpen_ = true;
+    } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        lockedOut();
     } else {
         log_->error("could not start a batch of preference writes in " + path_ + ": " +
                     (message ? message : "unknown error") + "; each write commits on its own");
@@ -358,10 +403,17 @@ void SqlitePrefStore::closeConnection() {
     if (db_ && batchOpen_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     batchOpen_ = false;
     batchDepth_ = 0;
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(deleteOne_);
-    sqlite3_finalize(deleteEvery_);
-    upsert_ = deleteOne_ = deleteEvery_ = nullptr;
+    if (writable() && unsavedChanges() > 0) {
+        // The last chance for changes kept while the file was locked: wait a little for it.
+        sqlite3_busy_timeout(db_, 2000);
+        if (!flushPending())
+            log_->error("could not save " + std::to_string(unsavedChanges()) + " preference changes to " + path_ +
+                        ": another program holds it locked");
+    }
+    for (sqlite3_stmt** stmt : {&upsert_, &deleteOne_, &deleteEvery_, &selectOne_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -381,73 +433,203 @@ std::string SqlitePrefStore::getString(const std::string& key, const std::string
 // The in-memory copy follows every request, so the session carries on as
 // asked even when the file could not take the change (that is logged).
 void SqlitePrefStore::setInt(const std::string& key, int value) {
-    writeRow(key, kTypeInt, value, nullptr);
     cache_.setInt(key, value);
+    pendingAdds_.erase(key);
+    persist(key);
 }
 
 void SqlitePrefStore::setFloat(const std::string& key, float value) {
-    writeRow(key, kTypeFloat, floatBits(value), nullptr);
     cache_.setFloat(key, value);
+    pendingAdds_.erase(key);
+    persist(key);
 }
 
 void SqlitePrefStore::setString(const std::string& key, const std::string& value) {
-    writeRow(key, kTypeString, 0, &value);
     cache_.setString(key, value);
+    pendingAdds_.erase(key);
+    persist(key);
 }
 
 bool SqlitePrefStore::hasKey(const std::string& key) const { return cache_.hasKey(key); }
 
 void SqlitePrefStore::deleteKey(const std::string& key) {
-    if (db_) {
-        sqlite3_bind_text(deleteOne_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        commit(deleteOne_, "delete preference", &key);
-    } else {
-        log_->error("could not delete preference \"" + key + "\": " + path_ + " is not open");
-    }
     cache_.deleteKey(key);
+    pendingAdds_.erase(key);
+    persist(key);
 }
 
 void SqlitePrefStore::deleteAll() {
-    if (db_)
-        commit(deleteEvery_, "delete all preferences", nullptr);
-    else
-        log_->error("could not delete all preferences: " + path_ + " is not open");
     cache_.deleteAll();
+    pending_.clear();
+    pendingAdds_.clear();
+    if (!writable()) return cannotWrite();
+    if (!batchOpen_ && lockReported_) {
+        pendingDeleteAll_ = true;
+        if (!flushPending()) lockedOut();
+        return;
+    }
+    std::string error;
+    switch (step(deleteEvery_, error)) {
+        case Write::Done: return;
+        case Write::Busy:
+            pendingDeleteAll_ = true;
+            lockedOut();
+            return;
+        case Write::Failed: log_->error("could not delete all preferences in " + path_ + ": " + error); return;
+    }
+}
+
+int SqlitePrefStore::addInt(const std::string& key, long long change) {
+    if (batchOpen_ && !pending_.count(key) && !pendingDeleteAll_) {
+        // The batch holds the write lock: the file's value cannot change under it.
+        const int sum = saturatingAdd(keptInt(key, 0), change);
+        cache_.setInt(key, sum);
+        persist(key);
+        return sum;
+    }
+    const int session = saturatingAdd(cache_.getInt(key, 0), change);
+    if (!writable() || pending_.count(key) || pendingDeleteAll_ || batchOpen_) {
+        // Within a batch the lock is held; otherwise the session's value is what gets written.
+        cache_.setInt(key, session);
+        persist(key);
+        return session;
+    }
+    // Read, add and write in one transaction, so other programs' payments in between count.
+    pendingAdds_[key] += change;
+    cache_.setInt(key, session);
+    if (!flushPending()) lockedOut();
+    return cache_.getInt(key, session);
+}
+
+int SqlitePrefStore::keptInt(const std::string& key, int defaultValue) const {
+    if (!db_ || !selectOne_) return defaultValue;
+    sqlite3_bind_text(selectOne_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int result = defaultValue;
+    if (sqlite3_step(selectOne_) == SQLITE_ROW && sqlite3_column_type(selectOne_, 0) == SQLITE_INTEGER &&
+        sqlite3_column_int(selectOne_, 0) == kTypeInt && sqlite3_column_type(selectOne_, 1) == SQLITE_INTEGER) {
+        const std::int64_t v = sqlite3_column_int64(selectOne_, 1);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) result = static_cast<int>(v);
+    }
+    sqlite3_reset(selectOne_);
+    sqlite3_clear_bindings(selectOne_);
+    return result;
 }
 
 void SqlitePrefStore::save() {
-    if (!db_) return;
+    if (!writable()) return;
+    if (unsavedChanges() > 0 && !batchOpen_) flushPending();
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK) log_->error("could not flush preference file " + path_ + ": " + sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+        log_->error("could not flush preference file " + path_ + ": " + sqlite3_errmsg(db_));
 }
 
 std::vector<std::string> SqlitePrefStore::keys() const { return cache_.keys(); }
 
-// Runs one bound write. A single statement in autocommit mode is its own
-// transaction: committed (in the journal file) or not at all when this returns.
-bool SqlitePrefStore::commit(sqlite3_stmt* stmt, const char* action, const std::string* key) {
-    int rc = sqlite3_step(stmt);
-    std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) return true;
-    log_->error(std::string("could not ") + action + (key ? " \"" + *key + "\"" : std::string()) + " in " + path_ +
-                ": " + error);
-    return false;
+void SqlitePrefStore::cannotWrite() {
+    // A store that could not be opened, or opened read-only, said so once at open.
 }
 
-bool SqlitePrefStore::writeRow(const std::string& key, int type, std::int64_t number, const std::string* text) {
-    if (!db_) {
-        log_->error("could not save preference \"" + key + "\": " + path_ + " is not open");
-        return false;
+void SqlitePrefStore::lockedOut() {
+    // From now on a write never waits for the lock: what it cannot write now is kept and written later.
+    sqlite3_busy_timeout(db_, 0);
+    if (lockReported_) return;
+    lockReported_ = true;
+    log_->error("preference file " + path_ +
+                " is locked by another program; changes are kept and written once it is free");
+}
+
+void SqlitePrefStore::persist(const std::string& key) {
+    if (!writable()) return cannotWrite();
+    if (!batchOpen_ && (!pending_.empty() || !pendingAdds_.empty() || pendingDeleteAll_)) {
+        pending_.insert(key);
+        if (!flushPending()) lockedOut();
+        return;
     }
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, type);
-    if (text)
-        sqlite3_bind_text(upsert_, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    else
-        sqlite3_bind_int64(upsert_, 3, number);
-    return commit(upsert_, "save preference", &key);
+    switch (writeKey(key)) {
+        case Write::Done: return;
+        case Write::Busy:
+            pending_.insert(key);
+            lockedOut();
+            return;
+        case Write::Failed: return;
+    }
+}
+
+SqlitePrefStore::Write SqlitePrefStore::step(sqlite3_stmt* stmt, std::string& error) {
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) return Write::Done;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Write::Busy;
+    if (primary == SQLITE_READONLY) {
+        readOnly_ = true;
+        log_->error("preference file " + path_ + " is read-only (" + error + "); changes will not be saved");
+        return Write::Failed;
+    }
+    return Write::Failed;
+}
+
+// One statement in autocommit mode is its own transaction: committed (in the
+// journal file) or not at all when this returns.
+SqlitePrefStore::Write SqlitePrefStore::writeKey(const std::string& key) {
+    std::string error;
+    const MemoryPrefStore::Value* value = cache_.value(key);
+    sqlite3_stmt* stmt = value ? upsert_ : deleteOne_;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+        if (const int* i = std::get_if<int>(value)) {
+            sqlite3_bind_int(stmt, 2, kTypeInt);
+            sqlite3_bind_int(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(value)) {
+            sqlite3_bind_int(stmt, 2, kTypeFloat);
+            // A double holds every float exactly; SQLite keeps no NaN, so those keep their bit pattern.
+            if (std::isnan(*f) || (*f == 0.0f && std::signbit(*f)))
+                sqlite3_bind_int64(stmt, 3, floatBits(*f));
+            else
+                sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+        } else {
+            const std::string& text = std::get<std::string>(*value);
+            sqlite3_bind_int(stmt, 2, kTypeString);
+            sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+    }
+    const Write result = step(stmt, error);
+    if (result == Write::Failed && !readOnly_)
+        log_->error(std::string(value ? "could not save preference" : "could not delete preference") + " \"" + key +
+                    "\" in " + path_ + ": " + error);
+    return result;
+}
+
+bool SqlitePrefStore::flushPending() {
+    if (!writable()) return false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    std::string error;
+    bool ok = !pendingDeleteAll_ || step(deleteEvery_, error) == Write::Done;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = writeKey(*it) == Write::Done;
+    std::map<std::string, int> added;
+    for (auto it = pendingAdds_.begin(); ok && it != pendingAdds_.end(); ++it) {
+        // The file's value now, plus what this session added.
+        const int base = keptInt(it->first, 0);
+        const int sum = saturatingAdd(base, it->second);
+        sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, kTypeInt);
+        sqlite3_bind_int(upsert_, 3, sum);
+        ok = step(upsert_, error) == Write::Done;
+        added[it->first] = sum;
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        const bool wasLocked = lockReported_ && unsavedChanges() > pendingAdds_.size();
+        for (const auto& [key, sum] : added) cache_.setInt(key, sum);
+        pending_.clear();
+        pendingAdds_.clear();
+        pendingDeleteAll_ = false;
+        if (wasLocked) log_->info("preference file " + path_ + " is free again; the kept changes are written");
+        return true;
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 } // namespace eng

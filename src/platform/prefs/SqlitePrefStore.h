@@ -3,7 +3,9 @@
 #include "platform/prefs/PrefStore.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ public:
     void setFloat(const std::string& key, float value) override;
     void setString(const std::string& key, const std::string& value) override;
 
+    int addInt(const std::string& key, long long change) override;
+
     bool hasKey(const std::string& key) const override;
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
@@ -57,6 +61,13 @@ public:
     void endBatch() override;
 
     std::vector<std::string> keys() const override;
+
+    // Changes asked for this session that the file does not hold yet: kept
+    // while another program holds the file's write lock, written once it is
+    // free (at the latest when the store closes).
+    std::size_t unsavedChanges() const { return pending_.size() + pendingAdds_.size() + (pendingDeleteAll_ ? 1 : 0); }
+    // As the file holds it now; the default when the file is not open.
+    int keptInt(const std::string& key, int defaultValue = 0) const override;
 
 private:
     enum class Probe { Ready, Empty, Damaged, Failed };
@@ -71,8 +82,16 @@ private:
     bool moveAside(std::string& aside, std::string& reason);
     void closeConnection();
 
-    bool writeRow(const std::string& key, int type, std::int64_t number, const std::string* text);
-    bool commit(sqlite3_stmt* stmt, const char* action, const std::string* key);
+    // Writes the session's value of `key` (or its absence) to the file.
+    void persist(const std::string& key);
+    enum class Write { Done, Busy, Failed };
+    Write writeKey(const std::string& key);
+    Write step(sqlite3_stmt* stmt, std::string& error);
+    // Writes every kept change in one transaction; false while the file is locked.
+    bool flushPending();
+    void lockedOut();
+    void cannotWrite();
+    bool writable() const { return db_ && !readOnly_; }
 
     std::string path_;
     Log* log_;
@@ -82,7 +101,13 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteEvery_ = nullptr;
+    sqlite3_stmt* selectOne_ = nullptr;
     MemoryPrefStore cache_;
+    bool readOnly_ = false;         // opened read-only: said once at open
+    bool lockReported_ = false;
+    std::set<std::string> pending_;               // keys whose session value the file lacks
+    std::map<std::string, long long> pendingAdds_;  // additions to apply to the file's value
+    bool pendingDeleteAll_ = false;
 };
 
 } // namespace eng
