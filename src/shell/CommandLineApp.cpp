@@ -10,6 +10,8 @@
 #include "data/SO_PlayerVehicles.h"
 #include "platform/system/AppServices.h"
 #include "platform/app/WindowDriver.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "shell/CommandLineOptions.h"
@@ -158,6 +160,7 @@ int CommandLineApp::run(const std::vector<std::string>& args, const ContentRegis
                             "; the catalogue has cars 0 to " + std::to_string(count - 1),
                         UsageError);
     }
+    engine.audio().setDeviceFactory(&eng::OpenAlDevice::open);  // the window opens it
     eng::WindowDriver window(engine);
     eng::WindowOptions windowOptions;
     windowOptions.programCacheDir = dataDir + "/gl-programs";

@@ -4,11 +4,21 @@
 #include <chrono>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/SilentDevice.h"
 #include "platform/engine/Engine.h"
 
 namespace eng {
+
+namespace {
+
+// Without threads (a browser build without them) the background open runs inline.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool threads = false;
+#else
+constexpr bool threads = true;
+#endif
+
+}  // namespace
 
 Audio::Audio(Engine& engine) : engine_(engine), device_(std::make_unique<SilentDevice>()) {}
 
@@ -25,7 +35,7 @@ void Audio::setDevice(std::unique_ptr<AudioDevice> device) {
 
 bool Audio::openSoundDevice() {
     finishOpening();
-    std::unique_ptr<AudioDevice> device = OpenAlDevice::open();
+    std::unique_ptr<AudioDevice> device = factory_ ? factory_() : nullptr;
     const bool opened = device != nullptr;
     adopt(std::move(device));
     return opened;
@@ -33,7 +43,12 @@ bool Audio::openSoundDevice() {
 
 void Audio::openSoundDeviceInBackground() {
     if (opening_.valid()) return;
-    opening_ = std::async(std::launch::async, []() -> std::unique_ptr<AudioDevice> { return OpenAlDevice::open(); });
+    if (!threads || !factory_) {
+        openSoundDevice();
+        return;
+    }
+    // The worker has its own copy: the factory may be replaced meanwhile.
+    opening_ = std::async(std::launch::async, factory_);
 }
 
 void Audio::finishOpening() {

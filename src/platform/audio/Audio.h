@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -9,10 +10,14 @@ namespace eng {
 
 class Engine;
 
+// Opens a sound device; nullptr when there is none. The backend's, handed in
+// by the program's start-up (the engine names no backend).
+using AudioDeviceFactory = std::function<std::unique_ptr<AudioDevice>()>;
+
 // The engine's sound: gathers the voices of every active source once per
 // frame, hands them to the device and advances the sources' playback clocks.
 // Also the listener's global state (master volume, pause). The device is the
-// silent one until a real one is set.
+// silent one until a real one is set or opened.
 class Audio {
 public:
     explicit Audio(Engine& engine);
@@ -28,12 +33,15 @@ public:
     // background is waited for and dropped.
     void setDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& device() { return *device_; }
-    // Opens the default OpenAL device; without one, logs a single line and
+    // What openSoundDevice uses; without one there is no sound device to open.
+    void setDeviceFactory(AudioDeviceFactory factory) { factory_ = std::move(factory); }
+    // Opens a device through the factory; without one, logs a single line and
     // keeps the silent device. True when a sound device is in use.
     bool openSoundDevice();
-    // The same on a worker thread: the silent device plays until the real one
-    // is open, and the first update after that switches to it (or logs the
-    // line). Opening a device takes a while; the window need not wait.
+    // The same on a worker thread (inline where there are no threads): the
+    // silent device plays until the real one is open, and the first update
+    // after that switches to it (or logs the line). Opening a device takes a
+    // while; the window need not wait.
     void openSoundDeviceInBackground();
     // Waits for a device being opened in the background and takes it.
     void finishOpening();
@@ -51,6 +59,7 @@ private:
     void adopt(std::unique_ptr<AudioDevice> device);
 
     Engine& engine_;
+    AudioDeviceFactory factory_;
     std::future<std::unique_ptr<AudioDevice>> opening_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<Voice> voices_;
