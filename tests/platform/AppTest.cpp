@@ -1,6 +1,7 @@
 // Application services and the headless driver.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,11 @@ TEST(HeadlessDriver, RunsUntilQuitThenDeliversQuitOnce) {
     GameObject& obj = engine.createObject("app");
     obj.addComponent<QuitCounter>(quits);
     obj.addComponent<Quitter>(5);
+    int deviceOpens = 0;  // a factory handed in is never used headless
+    engine.audio().setDeviceFactory([&] {
+        ++deviceOpens;
+        return std::unique_ptr<AudioDevice>();
+    });
     HeadlessDriver driver(engine);
     std::vector<std::int64_t> before, after;
     driver.setBeforeFrame([&](std::int64_t i) { before.push_back(i); });
@@ -125,6 +131,7 @@ TEST(HeadlessDriver, RunsUntilQuitThenDeliversQuitOnce) {
     EXPECT_EQ(quits, 1);
     EXPECT_NEAR(engine.time().unscaledTime(), 5.0 / 60, 1e-9);
     EXPECT_NE(dynamic_cast<SilentDevice*>(&engine.audio().device()), nullptr);
+    EXPECT_EQ(deviceOpens, 0);
 
     EXPECT_EQ(driver.run(), HeadlessDriver::Stop::Quit);
     EXPECT_EQ(quits, 1) << "a second run does not deliver the quit again";

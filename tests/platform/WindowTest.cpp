@@ -6,6 +6,8 @@
 #include <GLFW/glfw3.h>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,6 +15,8 @@
 
 #include "platform/system/AppServices.h"
 #include "platform/app/WindowDriver.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SilentDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
@@ -109,4 +113,47 @@ TEST(Window, BuildsAlongsideTheWindowAndIsDoneWhenItOpens) {
     driver.setBeforeSwap([&] { seen = centrePixel(engine); });
     ASSERT_TRUE(driver.step());
     EXPECT_EQ(seen, (std::array<int, 4>{10, 160, 60, 255}));
+}
+
+// The driver owns the loop: the program's per-frame work runs in its hook.
+TEST(Window, RunsFramesWithTheAfterFrameHookUntilQuit) {
+    Engine engine;
+    WindowDriver driver(engine);
+    const std::string error = driver.open(smallWindow());
+    if (!error.empty()) GTEST_SKIP() << error;
+    int quits = 0;
+    engine.createObject("app").addComponent<AppEvents>(quits);
+    std::vector<std::int64_t> framesSeen;
+    driver.setAfterFrame([&] {
+        framesSeen.push_back(engine.time().frameCount());
+        if (framesSeen.size() == 3) engine.app().quit();
+    });
+    driver.run();
+    EXPECT_EQ(framesSeen, (std::vector<std::int64_t>{1, 2, 3})) << "after each frame; none once the quit is asked";
+    EXPECT_EQ(quits, 1);
+}
+
+// With sound on, the window opens the device through the audio factory it
+// was handed (in the background); with sound off it never asks.
+TEST(Window, OpensTheSoundDeviceThroughTheAudioFactory) {
+    struct MadeDevice : SilentDevice {
+        const char* name() const override { return "made"; }
+    };
+    for (const bool sound : {false, true}) {
+        SCOPED_TRACE(sound);
+        Engine engine;
+        int calls = 0;
+        engine.audio().setDeviceFactory([&] {
+            ++calls;
+            return std::make_unique<MadeDevice>();
+        });
+        WindowDriver driver(engine);
+        WindowOptions options = smallWindow();
+        options.sound = sound;
+        const std::string error = driver.open(options);
+        if (!error.empty()) GTEST_SKIP() << error;
+        engine.audio().finishOpening();
+        EXPECT_EQ(calls, sound ? 1 : 0);
+        EXPECT_STREQ(engine.audio().device().name(), sound ? "made" : "silent");
+    }
 }

@@ -209,8 +209,8 @@ bool WindowDriver::step() {
 }
 
 void WindowDriver::run() {
-    while (step()) {
-    }
+    while (step())
+        if (afterFrame_) afterFrame_();
 }
 
 void WindowDriver::requestClose() {

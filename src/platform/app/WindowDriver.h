@@ -75,8 +75,12 @@ public:
     // False (after delivering the quit once) when the window was closed or
     // the application asked to quit.
     bool step();
-    // Steps until step() returns false.
+    // The frame loop: steps until step() returns false, running the
+    // after-frame hook after each frame that goes on. The program hands its
+    // per-frame work to the hook rather than looping itself, so a target whose
+    // loop belongs to the host (a browser page) runs the same.
     void run();
+    void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
 
     // As if the window's close button was pressed.
     void requestClose();
@@ -128,6 +132,7 @@ private:
     double lastTime_ = -1;
     bool finished_ = false;
     std::function<void()> beforeSwap_;
+    std::function<void()> afterFrame_;
     std::unique_ptr<GlRenderer> renderer_;
     std::array<std::uint8_t, keyCount> keyHolders_{};
     bool gamepadConnected_ = false;
