@@ -28,11 +28,20 @@ void SO_Colors::FncLoadData(const std::string& vehicleName) {
     for (std::size_t j = 1; j < ClsColors.size(); ++j)
         ClsColors[j].Unlocked = prefs.getInt(vehicleName + ClsColors[j].Name, 0) == 1;
     ownFirstEntry(vehicleName);
+    // A stored choice counts only while it names an owned entry of this list.
+    const int chosen = prefs.getInt(ChosenKey(vehicleName), CurColorId);
+    if (chosen >= 0 && chosen < static_cast<int>(ClsColors.size()) && ClsColors[static_cast<std::size_t>(chosen)].Unlocked)
+        CurColorId = chosen;
+}
+
+void SO_Colors::FncSaveChosen(const std::string& vehicleName) {
+    eng::Engine::current()->prefs().setInt(ChosenKey(vehicleName), CurColorId);
 }
 
 void SO_Colors::FncClearData(const std::string& vehicleName) {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
     CurColorId = 0;
+    prefs.deleteKey(ChosenKey(vehicleName));
     for (std::size_t j = 1; j < ClsColors.size(); ++j) {
         prefs.setInt(vehicleName + ClsColors[j].Name, 0);
         ClsColors[j].Unlocked = false;

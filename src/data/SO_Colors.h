@@ -35,8 +35,13 @@ public:
     };
 
     std::vector<ClassColors> ClsColors;
-    // The applied paint; kept in memory only.
+    // The applied paint. Stored under ChosenKey when a menu applies it; read
+    // back at load (the asset's value when nothing is stored).
     int CurColorId = 0;
+
+    static std::string ChosenKey(const std::string& vehicleName) { return vehicleName + "CurColorId"; }
+    // Stores CurColorId for that car.
+    void FncSaveChosen(const std::string& vehicleName);
 
     // Ownership of entries 1 onward, then entry 0 is written owned.
     void FncSaveData(const std::string& vehicleName);

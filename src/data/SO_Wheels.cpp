@@ -22,11 +22,20 @@ void SO_Wheels::FncLoadData(const std::string& vehicleName) {
     for (std::size_t j = 1; j < ClsWheels.size(); ++j)
         ClsWheels[j].Unlocked = prefs.getInt(vehicleName + ClsWheels[j].Name, 0) == 1;
     ownFirstEntry(vehicleName);
+    // A stored choice counts only while it names an owned entry of this list.
+    const int chosen = prefs.getInt(ChosenKey(vehicleName), CurWheelsId);
+    if (chosen >= 0 && chosen < static_cast<int>(ClsWheels.size()) && ClsWheels[static_cast<std::size_t>(chosen)].Unlocked)
+        CurWheelsId = chosen;
+}
+
+void SO_Wheels::FncSaveChosen(const std::string& vehicleName) {
+    eng::Engine::current()->prefs().setInt(ChosenKey(vehicleName), CurWheelsId);
 }
 
 void SO_Wheels::FncClearData(const std::string& vehicleName) {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
     CurWheelsId = 0;
+    prefs.deleteKey(ChosenKey(vehicleName));
     for (auto& w : ClsWheels) {
         prefs.setInt(vehicleName + w.Name, 0);
         w.Unlocked = false;

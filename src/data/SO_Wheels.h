@@ -23,8 +23,13 @@ public:
     };
 
     std::vector<ClassWheels> ClsWheels;
-    // The fitted set; kept in memory only.
+    // The fitted set. Stored under ChosenKey when a menu fits it; read back at
+    // load (the asset's value when nothing is stored).
     int CurWheelsId = 0;
+
+    static std::string ChosenKey(const std::string& vehicleName) { return vehicleName + "CurWheelsId"; }
+    // Stores CurWheelsId for that car.
+    void FncSaveChosen(const std::string& vehicleName);
 
     // Ownership of entries 1 onward, then entry 0 is written owned.
     void FncSaveData(const std::string& vehicleName);

@@ -1,0 +1,15 @@
+#include "classic_menus/LightChangeMenu.h"
+
+#include <cstdio>
+
+#include "platform/engine/Engine.h"
+
+void LightChangeMenu::onFixedUpdate() {
+    const float step = engine().time().fixedDeltaTime();
+    if (x > 1.9f) x = eng::lerp(x, 1.0f, 13 * step);
+    if (transform().localScale().x < 1.1f) x = eng::lerp(x, 2.0f, 13 * step);
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(x));
+    engine().log().info(text);
+    transform().setLocalScale(eng::Vec3(x, x, 2));
+}

@@ -1,0 +1,57 @@
+#include "classic_menus/ShowroomPlatformRotate.h"
+
+#include "menu_screens/UiMainMenu.h"
+#include "platform/engine/Engine.h"
+
+void ShowroomPlatformRotate::ResetStatics() {
+    goDown = false;
+    ComeUp = false;
+    NextOrPrevious.clear();
+}
+
+void ShowroomPlatformRotate::onStart() {
+    goDown = false;
+    ComeUp = false;
+}
+
+UiMainMenu* ShowroomPlatformRotate::uiMainMenuScript() {
+    if (!uiMainMenuScript_) uiMainMenuScript_ = engine().findObjectOfType<UiMainMenu>();
+    return uiMainMenuScript_.get();
+}
+
+void ShowroomPlatformRotate::onFixedUpdate() {
+    const float step = engine().time().fixedDeltaTime();
+    if (goDown) {
+        ComeUp = false;
+        const float h = eng::lerp(transform().position().y, lowPoint, step);
+        const float yaw = eng::lerp(transform().eulerAngles().y, lowYaw, step);
+        if (target && target->transform().position().y < switchBelow) {
+            engine().log().info("GOING DOWN");
+            switchCar();
+        }
+        placeTarget(h < snapBelow ? snapHeight : h, yaw);
+    }
+    if (ComeUp) {
+        const float h = eng::lerp(transform().position().y, restHeight, 3 * step);
+        const float yaw = eng::lerp(transform().eulerAngles().y, restYaw, step);
+        if (h > restAbove) ComeUp = false;
+        placeTarget(h, yaw);
+    }
+}
+
+void ShowroomPlatformRotate::switchCar() {
+    // The classic garage's switch joins this call when that garage exists.
+    UiMainMenu* menu = uiMainMenuScript();
+    if (!menu) return;
+    if (NextOrPrevious == "Next")
+        menu->FncShowNextcar();
+    else if (NextOrPrevious == "Previous")
+        menu->FncShowPreviouscar();
+}
+
+void ShowroomPlatformRotate::placeTarget(float height, float yaw) {
+    const eng::Vec3 own = transform().position();
+    if (target) target->transform().setPosition(eng::Vec3(own.x, height, own.z));
+    const eng::Vec3 euler = transform().eulerAngles();
+    transform().setEulerAngles(eng::Vec3(euler.x, yaw, euler.z));
+}
