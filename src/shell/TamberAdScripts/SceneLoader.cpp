@@ -62,8 +62,8 @@ eng::Routine SceneLoader::LoadInBackground(int id) {
     if (!op) co_return;
     while (!op->isDone) {
         progress_ = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
-        if (SdrProgressBar) SdrProgressBar->setValue(progress_);
         if (ImgBarFg) ImgBarFg->setFillAmount(progress_);
+        if (SdrProgressBar) SdrProgressBar->setValue(progress_);
         co_await eng::nextFrame();
     }
 }
