@@ -229,8 +229,9 @@ TEST_F(MainMenu, ChoosingAnOwnedWheelSetReplacesTheFittedOneAndMarksItsButton) {
     EXPECT_EQ(first->name(), "Car_WS_1(Clone)");
     EXPECT_EQ(first->transform().localPosition(), eng::Vec3(0, 0.3f, 0.1f));
     EXPECT_EQ(first->transform().localScale(), eng::Vec3(0.5f));
-    EXPECT_NEAR(first->transform().find("FrontParent")->eulerAngles().y, -100.0f, 1e-3);
-    EXPECT_NEAR(first->transform().find("Rim")->eulerAngles().y, 0.0f, 1e-3);
+    // World yaw -100 reads back as 260.
+    EXPECT_NEAR(first->transform().find("FrontParent")->eulerAngles().y, 260.0f, 1e-3);
+    EXPECT_NEAR(first->transform().find("Rim")->eulerAngles().y, 0.0f, 1e-3) << "only children named \"Parent\"";
 
     // Entry 1 owned through the catalogue: fitted without a purchase.
     vehicles().ClsCars[0].SO_VehicleWheels->ClsWheels[1].Unlocked = true;

@@ -126,6 +126,10 @@ struct MenuScene {
     }
 
     void build() {
+        models.clear();
+        bodies.clear();
+        paintButtons.clear();
+        wheelButtons.clear();
         MainManager::addTo(add("MainManager", nullptr));
         platform = &add("Platform", nullptr);
         platform->transform().setPosition(eng::Vec3(0, ShowroomPlatformRotate::restHeight, 0));
