@@ -77,10 +77,15 @@ TEST_F(Routing, AnObjectInBothListsEndsHidden) {
 TEST_F(Routing, EachTargetGetsTheNodeOrItsConfiguredValue) {
     start(0);
     press(ui->Buttons.VehicleSelection);
-    router("Btn_Next", Target::MainMenu, Function::None).ClsEnableDisableGos.EnableGos = {ui->Panels.Settings};
+    auto& none = router("Btn_NextVehicle", Target::MainMenu, Function::None);
+    none.ClsEnableDisableGos.EnableGos = {ui->Panels.Settings};
+    int events = 0;
+    none.EventsToCall.add([&] { ++events; });
     ui->Panels.Settings->setActive(false);
-    ASSERT_TRUE(tap("Btn_Next"));
+    ASSERT_TRUE(tap("Btn_NextVehicle"));
     EXPECT_TRUE(shown(ui->Panels.Settings)) << "None still applies the lists";
+    EXPECT_EQ(events, 1) << "and its events";
+    EXPECT_FALSE(ShowroomPlatformRotate::goDown) << "but calls nothing";
 
     auto& controls = router("Steer", Target::MainMenu, Function::UiChangeControls);
     controls.ControlType = ControlTypes::Buttons;

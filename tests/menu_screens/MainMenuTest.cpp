@@ -89,6 +89,39 @@ TEST_F(MainMenu, BrowsingKeepsTheSavedSelectionAndBuyingSelectsAndStoresAtOnce) 
     EXPECT_EQ(after->getInt("MoneyInBank"), 1000);
 }
 
+TEST_F(MainMenu, StatBarsMoveOnlyInTheVehicleSelectionAndItReturnsToTheSelectedCar) {
+    start(0);
+    frames(3);
+    EXPECT_FLOAT_EQ(ui->Sliders.Speed->fillAmount(), 0.0f) << "not in the vehicle selection";
+    press(ui->Buttons.VehicleSelection);
+    const float first = ui->Sliders.Speed->fillAmount();
+    EXPECT_NEAR(first, 0.25f * 3 * 0.02f, 1e-6) << "one step toward 25 / 100 as the button is pressed";
+    frames(120);
+    EXPECT_NEAR(ui->Sliders.Speed->fillAmount(), 0.25f, 0.01f);
+    EXPECT_NEAR(ui->Sliders.Braking->fillAmount(), 0.15f, 0.01f);
+
+    nextCar();
+    EXPECT_EQ(UiMainMenu::carIndex, 1);
+    press("Btn_MainMenu");
+    press(ui->Buttons.VehicleSelection);
+    EXPECT_EQ(UiMainMenu::carIndex, 0) << "back to the selected car";
+    EXPECT_TRUE(models[0]->activeSelf());
+    EXPECT_FALSE(models[1]->activeSelf());
+}
+
+TEST_F(MainMenu, SoundTogglesSetTheSettingsVolumes) {
+    start(0);
+    ui->Toggles.Sfx->setIsOn(false, false);
+    menu->UiChangeSfxSettings(*ui->Toggles.Sfx);
+    ui->Toggles.Music->setIsOn(true, false);
+    menu->UiChangeMusicSettings(*ui->Toggles.Music);
+    EXPECT_FLOAT_EQ(SO_MainManager::Instance()->SfxVolume, 0.0f);
+    EXPECT_FLOAT_EQ(SO_MainManager::Instance()->MusicVolume, 1.0f);
+    menu->UiQualitySetting(3);
+    EXPECT_EQ(prefs().getInt("QualityLevel"), 3);
+    EXPECT_EQ(engine->app().qualityLevel(), 3);
+}
+
 TEST_F(MainMenu, UpgradeCostsFollowTheTable) {
     struct Case {
         int v, speed, handling;
