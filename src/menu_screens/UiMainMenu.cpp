@@ -4,7 +4,6 @@
 
 #include "classic_menus/ShowroomPlatformRotate.h"
 #include "classic_menus/menuCarWheels.h"
-#include "data/Balances.h"
 #include "data/HelperScript.h"
 #include "data/ProductInfo.h"
 #include "data/SO_MainManager.h"
@@ -566,8 +565,9 @@ void UiMainMenu::ClearVariables() {
 }
 
 void UiMainMenu::FncChangeMoneyInBank(int change) {
-    moneyInBank = Balances::Add(moneyInBank, change);
-    engine().prefs().setInt("MoneyInBank", moneyInBank);
+    // Through the store's own addition, as every payment is, so another
+    // program's payment into the same file is not overwritten.
+    moneyInBank = engine().prefs().addInt("MoneyInBank", change);
     setText(Ui.Texts.MoneyInBank, std::to_string(moneyInBank));
 }
 
