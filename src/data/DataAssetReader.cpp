@@ -1,5 +1,7 @@
 #include "data/DataAssetReader.h"
 
+#include "platform/core/Log.h"
+
 #include <cmath>
 #include <limits>
 
@@ -56,13 +58,16 @@ void DataAssetReader::allowOnly(std::initializer_list<const char*> known) const 
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) fail(path_.empty() ? it.key() : path_ + "." + it.key(), "unknown field");
+        if (!ok) fail(path_.empty() ? eng::clipped(it.key()) : path_ + "." + eng::clipped(it.key()), "unknown field");
     }
 }
 
 int DataAssetReader::getInt(const char* field) const {
     const nlohmann::json& v = require(field);
     if (!v.is_number_integer()) fail(fieldPath(field), "expected an integer, found " + typeName(v));
+    // An unsigned value above the signed range would wrap in a signed read.
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+        fail(fieldPath(field), "outside the 32-bit range");
     const auto n = v.get<long long>();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
         fail(fieldPath(field), "outside the 32-bit range");

@@ -1,5 +1,7 @@
 #include "shell/CommandLineOptions.h"
 
+#include "platform/core/Log.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -20,12 +22,33 @@ bool parseUnsigned(const std::string& text, unsigned long long max, unsigned lon
     return true;
 }
 
+// The clock counts ticks of 1/600000 s in 64 bits: a limit must be at least a
+// few ticks long and well within what the tick count holds.
+constexpr double kMinSeconds = 0.00001;
+constexpr double kMaxSeconds = 1e12;
+
+// A plain decimal number of seconds ("30", "0.5", "1e9") within the clock's range.
 bool parseSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0) return false;
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != text.size()) return false;
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (!(v >= kMinSeconds && v <= kMaxSeconds)) return false;
     out = v;
     return true;
 }
@@ -73,7 +96,7 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
         }
         auto flag = [&](bool& target) {
             if (inlineValue) {
-                error = "option " + name + " takes no value";
+                error = "option " + eng::clipped(name) + " takes no value";
                 return false;
             }
             target = true;
@@ -85,14 +108,14 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
                 return true;
             }
             if (i + 1 >= args.size()) {
-                error = "option " + name + " needs a value";
+                error = "option " + eng::clipped(name) + " needs a value";
                 return false;
             }
             target = args[++i];
             return true;
         };
         auto bad = [&](const std::string& v, const std::string& what) {
-            error = "option " + name + ": '" + v + "' is not " + what;
+            error = "option " + name + ": '" + eng::clipped(v) + "' is not " + what;
             return false;
         };
 
@@ -123,11 +146,12 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
             out.seed = static_cast<std::uint32_t>(n);
         } else if (name == "--seconds") {
             if (!value(v)) return false;
-            if (!parseSeconds(v, out.seconds)) return bad(v, "a number of seconds above 0");
+            if (!parseSeconds(v, out.seconds)) return bad(v, "a number of seconds from 0.00001 to 1e12");
             out.secondsGiven = true;
         } else if (name == "--autopilot-seconds") {
             if (!value(v)) return false;
-            if (!parseSeconds(v, out.autopilotSeconds)) return bad(v, "a number of seconds above 0");
+            if (!parseSeconds(v, out.autopilotSeconds))
+                return bad(v, "a number of seconds from 0.00001 to 1e12");
             out.autopilotSecondsGiven = true;
         } else if (name == "--drive") {
             if (!value(v)) return false;
@@ -146,10 +170,10 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
             if (v.empty()) return bad(v, "a folder");
             out.dataDir = v;
         } else if (name.rfind("-", 0) == 0) {
-            error = "unknown option " + name + " (see --help)";
+            error = "unknown option " + eng::clipped(name) + " (see --help)";
             return false;
         } else {
-            error = "unexpected argument '" + name + "' (see --help)";
+            error = "unexpected argument '" + eng::clipped(name) + "' (see --help)";
             return false;
         }
     }

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
+
 namespace {
 
 using nlohmann::json;
@@ -32,8 +34,9 @@ bool HeadlessDriveScript::parseLine(const std::string& line, Action& action, boo
     json j;
     try {
         j = json::parse(line);
-    } catch (const json::parse_error& e) {
-        error = std::string("not valid JSON (") + e.what() + ")";
+    } catch (const json::exception& e) {
+        // Numbers beyond a double's range are reported here too.
+        error = "not valid JSON (" + eng::clipped(e.what(), 160) + ")";
         return false;
     }
     if (!j.is_object()) {
@@ -126,7 +129,7 @@ bool HeadlessDriveScript::parseLine(const std::string& line, Action& action, boo
 
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!allowed.count(it.key())) {
-            error = "unknown field \"" + it.key() + "\"";
+            error = "unknown field \"" + eng::clipped(it.key()) + "\"";
             return false;
         }
     }

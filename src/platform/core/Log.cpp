@@ -34,4 +34,16 @@ Log::Sink Log::stderrSink() {
     };
 }
 
+std::string clipped(const std::string& text, std::size_t max) {
+    std::string out;
+    const std::size_t n = text.size() < max ? text.size() : max;
+    out.reserve(n + 24);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7f ? '?' : text[i];
+    }
+    if (text.size() > max) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 } // namespace eng

@@ -42,4 +42,8 @@ private:
     Sink sink_;
 };
 
+// Outside text as a message can show it: control bytes as '?', and cut to
+// `max` bytes with the full length named when longer.
+std::string clipped(const std::string& text, std::size_t max = 80);
+
 } // namespace eng

@@ -65,8 +65,9 @@ const nlohmann::json& Resources::loadData(const std::string& name) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataAssetError(*path + ": malformed JSON: " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // Numbers beyond a double's range are reported here too.
+        throw DataAssetError(*path + ": malformed JSON: " + clipped(e.what(), 160));
     }
     return dataCache_.emplace(name, std::move(j)).first->second;
 }

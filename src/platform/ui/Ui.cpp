@@ -284,7 +284,7 @@ bool Ui::tap(const std::string& objectName) {
     Rect rect;
     GameObject* target = findReceiver(objectName, &rect);
     if (!target) {
-        engine_.log().error("No active interface receiver named \"" + objectName + "\" to tap");
+        engine_.log().error("No active interface receiver named \"" + clipped(objectName) + "\" to tap");
         return false;
     }
     const Ref<GameObject> ref(target);
@@ -299,7 +299,7 @@ bool Ui::press(const std::string& objectName) {
     Rect rect;
     GameObject* target = findReceiver(objectName, &rect);
     if (!target) {
-        engine_.log().error("No active interface receiver named \"" + objectName + "\" to press");
+        engine_.log().error("No active interface receiver named \"" + clipped(objectName) + "\" to press");
         return false;
     }
     const int id = nextScriptPointer_--;
@@ -319,7 +319,7 @@ bool Ui::release(const std::string& objectName) {
         if (press.object && target->activeInHierarchy()) sendClick(*target, data);
         return true;
     }
-    engine_.log().error("No scripted press on \"" + objectName + "\" to release");
+    engine_.log().error("No scripted press on \"" + clipped(objectName) + "\" to release");
     return false;
 }
 
