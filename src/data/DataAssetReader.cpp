@@ -51,7 +51,7 @@ const nlohmann::json& DataAssetReader::raw(const char* field) const { return req
 
 void DataAssetReader::requireType(const std::string& className) const {
     const std::string type = getString("type");
-    if (type != className) fail(fieldPath("type"), "expected \"" + className + "\", found \"" + type + "\"");
+    if (type != className) fail(fieldPath("type"), "expected \"" + className + "\", found \"" + eng::clipped(type) + "\"");
 }
 
 void DataAssetReader::allowOnly(std::initializer_list<const char*> known) const {

@@ -174,20 +174,24 @@ TEST(ReadersFuzzTest, CommandLines) {
 TEST(ReadersFuzzTest, DataAssets) {
     testsupport::TempDir dir("overtake-fuzz-assets");
     const fs::path shipped = fs::path(OVERTAKE_SOURCE_DIR) / "assets/resources";
+    const fs::path copy = fs::path(dir.path) / "resources";
+    fs::copy(shipped, copy, fs::copy_options::recursive);
+    std::string lastName;
     fuzz("assets", [&](const std::string& text) {
-        fs::remove_all(fs::path(dir.path) / "resources");
-        fs::copy(shipped, fs::path(dir.path) / "resources", fs::copy_options::recursive);
+        // The asset the previous case replaced goes back to the shipped one.
+        if (!lastName.empty()) fs::copy_file(shipped / lastName, copy / lastName, fs::copy_options::overwrite_existing);
         const std::size_t nl = text.find('\n');
         std::string name = text.substr(0, nl);
         // Only shipped asset names: a mutated name must not write outside the copy.
         std::error_code ec;
-        if (name.find("..") != std::string::npos || !fs::is_regular_file(fs::path(dir.path) / "resources" / name, ec))
+        if (name.find("..") != std::string::npos || !fs::is_regular_file(shipped / name, ec))
             name = "SO_PlayerVehicles.json";
-        std::ofstream(fs::path(dir.path) / "resources" / name, std::ios::binary | std::ios::trunc)
+        lastName = name;
+        std::ofstream(copy / name, std::ios::binary | std::ios::trunc)
             << (nl == std::string::npos ? std::string() : text.substr(nl + 1));
         DataAssets::ResetStatics();
         eng::Engine engine;
-        engine.resources().setDataDirectories({(fs::path(dir.path) / "resources").string()});
+        engine.resources().setDataDirectories({copy.string()});
         std::string error;
         const bool ok = DataAssets::validateAll(engine, error);
         DataAssets::ResetStatics();
@@ -225,7 +229,7 @@ TEST(ReadersFuzzTest, PreferenceFiles) {
             store->setInt("MoneyInBank", 5);
             ASSERT_EQ(store->getInt("MoneyInBank"), 5);
             store->addInt("MoneyInBank", 1);
-            ASSERT_EQ(store->getInt("MoneyInBank"), 6);
+            ASSERT_EQ(store->getInt("MoneyInBank"), 6) << [&] { std::string all; for (const auto& l : log.lines()) all += l.text + "\n"; return all; }();
         } catch (const std::exception& e) {
             FAIL() << "the store threw " << e.what() << " on mutation " << i;
         }

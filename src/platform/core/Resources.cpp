@@ -56,7 +56,7 @@ const nlohmann::json& Resources::loadData(const std::string& name) {
     if (!path) {
         std::string where;
         for (const auto& d : dataDirs_) where += (where.empty() ? "" : ", ") + d;
-        throw DataAssetError("data asset \"" + name + "\" not found (looked in: " + where + ")");
+        throw DataAssetError("data asset \"" + clipped(name) + "\" not found (looked in: " + where + ")");
     }
     std::ifstream in(*path);
     if (!in) throw DataAssetError(*path + ": cannot be read");

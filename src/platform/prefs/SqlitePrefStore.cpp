@@ -252,7 +252,8 @@ SqlitePrefStore::Probe SqlitePrefStore::probe(MemoryPrefStore& loaded, std::stri
         return Probe::Damaged;
     }
     std::string check;
-    rc = queryText(db_, "PRAGMA quick_check(1)", check);
+    // The full check: it also finds a key index that no longer matches its table.
+    rc = queryText(db_, "PRAGMA integrity_check(1)", check);
     if (rc != SQLITE_OK) return failed(rc);
     if (check != "ok") {
         reason = check;
@@ -480,7 +481,7 @@ void SqlitePrefStore::deleteAll() {
 }
 
 int SqlitePrefStore::addInt(const std::string& key, long long change) {
-    if (batchOpen_ && !pending_.count(key) && !pendingDeleteAll_) {
+    if (batchOpen_ && !pending_.count(key) && !diverged_.count(key) && !pendingDeleteAll_) {
         // The batch holds the write lock: the file's value cannot change under it.
         const int sum = saturatingAdd(keptInt(key, 0), change);
         cache_.setInt(key, sum);
@@ -488,7 +489,7 @@ int SqlitePrefStore::addInt(const std::string& key, long long change) {
         return sum;
     }
     const int session = saturatingAdd(cache_.getInt(key, 0), change);
-    if (!writable() || pending_.count(key) || pendingDeleteAll_ || batchOpen_) {
+    if (!writable() || pending_.count(key) || diverged_.count(key) || pendingDeleteAll_ || batchOpen_) {
         // Within a batch the lock is held; otherwise the session's value is what gets written.
         cache_.setInt(key, session);
         persist(key);
@@ -596,30 +597,60 @@ SqlitePrefStore::Write SqlitePrefStore::writeKey(const std::string& key) {
         }
     }
     const Write result = step(stmt, error);
+    // After a failed write the file no longer follows the session for this key.
+    if (result == Write::Done)
+        diverged_.erase(key);
+    else if (result == Write::Failed)
+        diverged_.insert(key);
     if (result == Write::Failed && !readOnly_)
         log_->error(std::string(value ? "could not save preference" : "could not delete preference") + " \"" + key +
                     "\" in " + path_ + ": " + error);
     return result;
 }
 
+// True when nothing is left to write: written, or (after a failure that
+// waiting will not mend, such as a damaged or full disk) given up, the session
+// keeping its values. False while the file is locked.
 bool SqlitePrefStore::flushPending() {
     if (!writable()) return false;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    std::string error;
-    bool ok = !pendingDeleteAll_ || step(deleteEvery_, error) == Write::Done;
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = writeKey(*it) == Write::Done;
+    const int begun = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    Write result = begun == SQLITE_OK ? Write::Done
+                   : (begun & 0xff) == SQLITE_BUSY || (begun & 0xff) == SQLITE_LOCKED ? Write::Busy
+                                                                                     : Write::Failed;
+    std::string error = result == Write::Failed ? sqlite3_errmsg(db_) : "";
+    if (result == Write::Done && pendingDeleteAll_) result = step(deleteEvery_, error);
+    for (auto it = pending_.begin(); result == Write::Done && it != pending_.end(); ++it) result = writeKey(*it);
     std::map<std::string, int> added;
-    for (auto it = pendingAdds_.begin(); ok && it != pendingAdds_.end(); ++it) {
+    for (auto it = pendingAdds_.begin(); result == Write::Done && it != pendingAdds_.end(); ++it) {
         // The file's value now, plus what this session added.
-        const int base = keptInt(it->first, 0);
+        sqlite3_bind_text(selectOne_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        const int read = sqlite3_step(selectOne_);
+        int base = 0;
+        if (read == SQLITE_ROW && sqlite3_column_int64(selectOne_, 0) == kTypeInt &&
+            sqlite3_column_type(selectOne_, 1) == SQLITE_INTEGER)
+            base = saturatingAdd(0, sqlite3_column_int64(selectOne_, 1));
+        if (read != SQLITE_ROW && read != SQLITE_DONE) {
+            error = sqlite3_errmsg(db_);
+            result = Write::Failed;
+        }
+        sqlite3_reset(selectOne_);
+        sqlite3_clear_bindings(selectOne_);
+        if (result != Write::Done) break;
         const int sum = saturatingAdd(base, it->second);
         sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert_, 2, kTypeInt);
         sqlite3_bind_int(upsert_, 3, sum);
-        ok = step(upsert_, error) == Write::Done;
+        result = step(upsert_, error);
         added[it->first] = sum;
     }
-    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (result == Write::Done) {
+        const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            result = (rc & 0xff) == SQLITE_BUSY ? Write::Busy : Write::Failed;
+            error = sqlite3_errmsg(db_);
+        }
+    }
+    if (result == Write::Done) {
         const bool wasLocked = lockReported_ && unsavedChanges() > pendingAdds_.size();
         for (const auto& [key, sum] : added) cache_.setInt(key, sum);
         pending_.clear();
@@ -628,8 +659,18 @@ bool SqlitePrefStore::flushPending() {
         if (wasLocked) log_->info("preference file " + path_ + " is free again; the kept changes are written");
         return true;
     }
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    if (begun == SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (result == Write::Busy) return false;
+    // The file cannot take these: the session keeps them, and no later add builds on the file's value.
+    if (!readOnly_)
+        log_->error("could not save " + std::to_string(unsavedChanges()) + " preference changes in " + path_ + ": " +
+                    error);
+    for (const std::string& key : pending_) diverged_.insert(key);
+    for (const auto& kv : pendingAdds_) diverged_.insert(kv.first);
+    pending_.clear();
+    pendingAdds_.clear();
+    pendingDeleteAll_ = false;
+    return true;
 }
 
 } // namespace eng

@@ -107,6 +107,7 @@ private:
     bool lockReported_ = false;
     std::set<std::string> pending_;               // keys whose session value the file lacks
     std::map<std::string, long long> pendingAdds_;  // additions to apply to the file's value
+    std::set<std::string> diverged_;                // keys whose last write failed
     bool pendingDeleteAll_ = false;
 };
 
