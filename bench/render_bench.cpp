@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/ContentTextures.h"
 #include "platform/app/WindowDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
@@ -98,6 +99,7 @@ void buildCubes(eng::Engine& engine, int count) {
     red->setFloat("_Glossiness", 0.6f);
     auto grey = std::make_shared<eng::Material>("Grey");
     grey->setColor(eng::Color(0.6f, 0.6f, 0.65f));
+    content::ContentTextures::registerAll();  // the asphalt is the game's texture
     grey->setMainTexture("asphalt");
     for (int i = 0; i < count; ++i) {
         auto& o = engine.createObject("Cube" + std::to_string(i));

@@ -85,6 +85,88 @@ float segment(float x, float y, float ax, float ay, float bx, float by) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
+// ------------------------------------------------------------------ ground
+
+// The hash and value noise of the ground textures (their own constants: the
+// pixels are fixed by them).
+float groundHash(int x, int y, unsigned seed) {
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffff) / 16777216.0f;
+}
+
+float groundNoise(float x, float y, int period, unsigned seed) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    auto at = [&](int ix, int iy) {
+        return groundHash(((ix % period) + period) % period, ((iy % period) + period) % period, seed);
+    };
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+// A base colour varied by two octaves of tiling noise.
+TextureImage speckled(float r, float g, float b, float amount, unsigned seed) {
+    constexpr int size = 128;
+    TextureImage img = blank(size, size, true);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float n = 0.6f * groundNoise(static_cast<float>(x) / 8.0f, static_cast<float>(y) / 8.0f, size / 8, seed) +
+                            0.4f * groundHash(x, y, seed + 7);
+            const float k = 1.0f + (n - 0.5f) * 2.0f * amount;
+            put(img, x, y, r * k, g * k, b * k, 1);
+        }
+    return img;
+}
+
+TextureImage asphalt() { return speckled(0.30f, 0.30f, 0.32f, 0.25f, 11); }
+
+// Four lanes across u: solid edge lines, dashed lines between lanes, dashes
+// repeating once per texture along v.
+TextureImage road() {
+    TextureImage img = asphalt();
+    const int w = img.width, h = img.height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+            const bool edge = (u > 0.03f && u < 0.05f) || (u > 0.95f && u < 0.97f);
+            bool dash = false;
+            for (float lane : {0.25f, 0.5f, 0.75f})
+                if (std::fabs(u - lane) < 0.01f && v < 0.5f) dash = true;
+            if (edge || dash) put(img, x, y, 0.92f, 0.92f, 0.88f, 1);
+        }
+    return img;
+}
+
+TextureImage water() {
+    TextureImage img = blank(128, 128, true);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float ripple = 0.5f + 0.5f * std::sin((fx + 6.0f * groundNoise(fx / 16.0f, fy / 16.0f, 8, 5)) * 0.2f);
+            const float k = 0.85f + 0.3f * ripple * groundNoise(fx / 8.0f, fy / 8.0f, 16, 9);
+            put(img, x, y, 0.12f * k, 0.35f * k, 0.55f * k, 1);
+        }
+    return img;
+}
+
+// Red and white kerb bands along v.
+TextureImage stripes() {
+    TextureImage img = blank(64, 64, true);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if ((y / 16) % 2)
+                put(img, x, y, 0.85f, 0.1f, 0.1f, 1);
+            else
+                put(img, x, y, 0.95f, 0.95f, 0.95f, 1);
+        }
+    return img;
+}
+
 // ------------------------------------------------------------------ scenery
 
 // Light, tintable ripples: the water material's colour makes the hue.
@@ -229,6 +311,13 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
+    {"asphalt", asphalt},
+    {"road", road},
+    {"grass", [] { return speckled(0.25f, 0.48f, 0.18f, 0.3f, 21); }},
+    {"sand", [] { return speckled(0.86f, 0.76f, 0.52f, 0.15f, 31); }},
+    {"snow", [] { return speckled(0.93f, 0.95f, 0.98f, 0.06f, 41); }},
+    {"water", water},
+    {"stripes", stripes},
     {"water_ripples", waterRipples},
     {"water_detail", waterDetail},
     {"wet_road", wetRoad},

@@ -41,9 +41,11 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, ContentTextureNames, ::testing::ValuesIn(co
                          [](const auto& info) { return info.param; });
 
 // The interface pictures are transparent around their shapes and the tinted
-// scenery textures light enough for their material colour to show.
+// scenery textures light enough for their material colour to show; the
+// ground and the ticker keep colours of their own.
 TEST(ContentTextures, PicturesAreCutOutAndTintsStayLight) {
     content::ContentTextures::registerAll();
+    const std::set<std::string> coloured{"asphalt", "road", "grass", "sand", "snow", "water", "stripes", "billboard_ticker"};
     for (const std::string& name : content::ContentTextures::names()) {
         const eng::TextureImage img = eng::GlTextureCache::generate(name);
         ASSERT_FALSE(img.empty()) << name;
@@ -58,7 +60,7 @@ TEST(ContentTextures, PicturesAreCutOutAndTintsStayLight) {
             // Interface pictures: clear at the corner, a shape inside.
             EXPECT_EQ(img.rgba[3], 0) << name;
             EXPECT_GT(shown, pixels / 10) << name;
-        } else if (name != "billboard_ticker") {
+        } else if (!coloured.count(name)) {
             EXPECT_GT(light / static_cast<double>(pixels), 0.7) << name << ": tinted by its material";
         }
     }

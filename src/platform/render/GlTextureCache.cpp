@@ -11,25 +11,6 @@ namespace eng {
 
 namespace {
 
-// A repeatable hash noise in [0, 1).
-float noise(int x, int y, unsigned seed) {
-    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xffffff) / 16777216.0f;
-}
-
-// Value noise that tiles with the given period.
-float smoothNoise(float x, float y, int period, unsigned seed) {
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - x0, fy = y - y0;
-    auto at = [&](int ix, int iy) { return noise(((ix % period) + period) % period, ((iy % period) + period) % period, seed); };
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
-    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
-    return a + (b - a) * sy;
-}
-
 struct Rgb {
     float r, g, b;
 };
@@ -50,49 +31,6 @@ void put(TextureImage& img, int x, int y, Rgb c, float a = 1) {
     p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
 }
 
-// A base colour varied by two octaves of tiling noise.
-TextureImage speckled(Rgb base, float amount, unsigned seed, int size = 128) {
-    TextureImage img = canvas(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float n = 0.6f * smoothNoise(x / 8.0f, y / 8.0f, size / 8, seed) +
-                            0.4f * noise(x, y, seed + 7);
-            const float k = 1.0f + (n - 0.5f) * 2.0f * amount;
-            put(img, x, y, {base.r * k, base.g * k, base.b * k});
-        }
-    return img;
-}
-
-TextureImage asphalt() { return speckled({0.30f, 0.30f, 0.32f}, 0.25f, 11); }
-
-// Four lanes across u: solid edge lines, dashed lines between lanes, dashes
-// repeating once per texture along v.
-TextureImage road() {
-    TextureImage img = asphalt();
-    const int w = img.width, h = img.height;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
-            const bool edge = (u > 0.03f && u < 0.05f) || (u > 0.95f && u < 0.97f);
-            bool dash = false;
-            for (float lane : {0.25f, 0.5f, 0.75f})
-                if (std::fabs(u - lane) < 0.01f && v < 0.5f) dash = true;
-            if (edge || dash) put(img, x, y, {0.92f, 0.92f, 0.88f});
-        }
-    return img;
-}
-
-TextureImage water() {
-    TextureImage img = canvas(128, 128);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const float ripple = 0.5f + 0.5f * std::sin((x + 6.0f * smoothNoise(x / 16.0f, y / 16.0f, 8, 5)) * 0.2f);
-            const float k = 0.85f + 0.3f * ripple * smoothNoise(x / 8.0f, y / 8.0f, 16, 9);
-            put(img, x, y, {0.12f * k, 0.35f * k, 0.55f * k});
-        }
-    return img;
-}
-
 TextureImage checker() {
     TextureImage img = canvas(64, 64);
     for (int y = 0; y < 64; ++y)
@@ -100,13 +38,6 @@ TextureImage checker() {
             const float c = ((x / 32) ^ (y / 32)) ? 0.15f : 0.9f;
             put(img, x, y, {c, c, c});
         }
-    return img;
-}
-
-TextureImage stripes() {
-    TextureImage img = canvas(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) put(img, x, y, (y / 16) % 2 ? Rgb{0.85f, 0.1f, 0.1f} : Rgb{0.95f, 0.95f, 0.95f});
     return img;
 }
 
@@ -160,13 +91,6 @@ std::map<std::string, GlTextureCache::Generator>& GlTextureCache::registry() {
     static std::map<std::string, Generator> r{
         {"white", whiteImage},
         {"checker", checker},
-        {"asphalt", asphalt},
-        {"road", road},
-        {"grass", [] { return speckled({0.25f, 0.48f, 0.18f}, 0.3f, 21); }},
-        {"sand", [] { return speckled({0.86f, 0.76f, 0.52f}, 0.15f, 31); }},
-        {"snow", [] { return speckled({0.93f, 0.95f, 0.98f}, 0.06f, 41); }},
-        {"water", water},
-        {"stripes", stripes},
         {"particle", particle},
     };
     return r;

@@ -22,11 +22,10 @@ struct TextureImage {
 
 // Textures by name. Every name a material or an interface image can use is
 // in a process-wide registry of generators, so content names textures
-// without shipping image files: built in are "white", "checker", "asphalt",
-// "road" (asphalt with the markings of a four-lane road across u), "grass",
-// "sand", "snow", "water", "stripes" (red and white kerb bands) and
-// "particle" (a soft round dot). Content may register more. The GL side
-// makes each texture once, on first use; an empty name is white, an unknown
+// without shipping image files. The engine builds in only generic ones:
+// "white", "checker" and "particle" (a soft round dot); content registers
+// its own. The GL side makes each texture once, on first use (a run without
+// a renderer never calls a generator); an empty name is white, an unknown
 // one is white and logged once.
 class GlTextureCache {
 public:
