@@ -156,16 +156,8 @@ void main() {
 }
 )";
 
-// Above this glossiness (or with any metal) a material keeps its per-pixel
-// highlight; below it the highlight stays under about 1.5% of the light and
-// is left out, and the surface is lit per vertex, which for the flat faces
-// and the one directional light of these scenes is the same diffuse light.
-constexpr float pixelLightGlossiness = 0.4f;
-
 constexpr Color noCameraColor{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr float guiLabelSize = 14.0f;
-
-bool has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
@@ -183,28 +175,7 @@ void pushQuad(std::vector<GlVertex>& out, const GlVertex q[4]) {
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(q[i]);
 }
 
-bool seenBy(const Renderer& r, std::uint32_t mask) { return r.layer >= 0 && r.layer < 32 && ((mask >> r.layer) & 1u); }
-
 }  // namespace
-
-// One draw of a camera pass.
-struct GlRenderer::Item {
-    enum class Kind { Mesh, Text, Trail, Particles };
-    Kind kind = Kind::Mesh;
-    Renderer* renderer = nullptr;
-    const GlMeshBuffers* buffers = nullptr;
-    SubMesh range;
-    Mat4 model{1.0f};
-    Look look;
-    float distance = 0;
-};
-
-// Scene-wide inputs of one frame.
-struct GlRenderer::Frame {
-    Vec3 lightDir{0, 1, 0};
-    Color lightColor{0, 0, 0, 1};
-    double now = 0;
-};
 
 GlRenderer::GlRenderer(Engine& engine) : engine_(engine), textures_(&engine.log()) {}
 
@@ -221,7 +192,7 @@ bool GlRenderer::init(bool gles, std::string* error) {
     // One world program now (the one most surfaces use: lit per vertex, plain,
     // no fog, as every level draws what is nearer than its fog that way), so
     // a GL that refuses the shaders is known at once; the others on first use.
-    if (!program(Lighting::Vertex, false, 0, &why)) {
+    if (!program(ProgramVariant{}, &why)) {
         why = "world shader, " + why;
     } else if (!painter_.init(gles, why, &programCache_)) {
     } else {
@@ -254,14 +225,17 @@ bool GlRenderer::init(bool gles, std::string* error) {
     return true;
 }
 
-GlRenderer::Program* GlRenderer::program(Lighting lighting, bool textured, int fogMode, std::string* error) {
+GlRenderer::Program* GlRenderer::program(const ProgramVariant& variant, std::string* error) {
+    const DrawLook::Lighting lighting = variant.lighting;
+    const bool textured = variant.textured;
+    const int fogMode = variant.fogMode;
     const std::size_t key = (static_cast<std::size_t>(lighting) * 2 + (textured ? 1 : 0)) * 4 + static_cast<std::size_t>(fogMode);
     std::unique_ptr<Program>& slot = programs_[key];
     if (slot) return slot->shader.valid() ? slot.get() : nullptr;
     slot = std::make_unique<Program>();
     std::string defines;
-    if (lighting == Lighting::Vertex) defines += "#define LIGHT_VERTEX\n";
-    if (lighting == Lighting::Pixel) defines += "#define LIGHT_PIXEL\n";
+    if (lighting == DrawLook::Lighting::Vertex) defines += "#define LIGHT_VERTEX\n";
+    if (lighting == DrawLook::Lighting::Pixel) defines += "#define LIGHT_PIXEL\n";
     if (textured) defines += "#define TEXTURED\n";
     static const char* const fogDefines[] = {"", "#define FOG_LINEAR\n", "#define FOG_EXP\n", "#define FOG_EXP2\n"};
     defines += fogDefines[fogMode];
@@ -374,56 +348,47 @@ void GlRenderer::drawWorld(RenderWorld& world) {
         return;
     }
 
-    Frame frame;
-    frame.now = engine_.time().time();
-    for (Light* l : world.lights()) {
-        if (l->type != LightType::Directional) continue;
-        frame.lightDir = -l->transform().forward();
-        frame.lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
-        break;
-    }
+    const SceneLight light = SceneLight::of(world);
+    RenderQueue::Textures textures;
+    textures.byName = [this](const std::string& name) { return textures_.get(name); };
+    textures.white = textures_.white();
+    textures.font = font_.texture();
+    const double now = engine_.time().time();
     for (Camera* c : cameras) {
-        drawCamera(world, *c, frame);
+        if (queue_.build(world, *c, light, textures)) drawQueue(queue_, now);
         ++stats_.cameras;
     }
     glViewport(0, 0, w, h);
 }
 
-void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
-    const Rect r = camera.pixelRect();
-    const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
-    const int w = static_cast<int>(std::lround(r.xMax())) - x, h = static_cast<int>(std::lround(r.yMax())) - y;
-    if (w <= 0 || h <= 0) return;
-
+void GlRenderer::clearViewport(const RenderQueue::Pass& p) {
     // Clears touch only this camera's part of the screen. The stencil (unused)
     // is cleared with the depth: whole words to fill, not depth bits to merge.
-    glViewport(x, y, w, h);
+    glViewport(p.x, p.y, p.width, p.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    glScissor(p.x, p.y, p.width, p.height);
     glDepthMask(GL_TRUE);
-    const RenderSettings& settings = world.settings();
-    const Color& cc = camera.clearColor;
-    switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-            if (settings.skybox) {
-                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-                const Color top = settings.skybox->getColor("_SkyTint", settings.skybox->color());
-                const Color bottom = settings.skybox->getColor("_HorizonColor", lerp(top, Color::white(), 0.6f));
-                painter_.begin(x, y, w, h);
-                painter_.gradient({0, 0, static_cast<float>(w), static_cast<float>(h)}, bottom, top);
-                painter_.end();
-                glViewport(x, y, w, h);
-                break;
-            }
-            [[fallthrough]];
-        case CameraClearFlags::SolidColor:
-            glClearColor(cc.r, cc.g, cc.b, cc.a);
+    switch (p.clear) {
+        case RenderQueue::Clear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            painter_.begin(p.x, p.y, p.width, p.height);
+            painter_.gradient({0, 0, static_cast<float>(p.width), static_cast<float>(p.height)}, p.skyBottom, p.skyTop);
+            painter_.end();
+            glViewport(p.x, p.y, p.width, p.height);
+            break;
+        case RenderQueue::Clear::Color:
+            glClearColor(p.clearColor.r, p.clearColor.g, p.clearColor.b, p.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
-        case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case RenderQueue::Clear::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case RenderQueue::Clear::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::drawQueue(const RenderQueue& queue, double now) {
+    const RenderQueue::Pass& pass = queue.pass();
+    clearViewport(pass);
 
     // Pass-wide state; each program takes the pass's uniforms when it is first used in it.
     glEnable(GL_DEPTH_TEST);
@@ -432,120 +397,36 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     depthTest_ = depthWrite_ = true;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    const Vec3 eye = camera.transform().position();
-    ++pass_.serial;
-    pass_.viewProj = camera.projectionMatrix() * camera.viewMatrix();
-    pass_.eye = eye;
-    pass_.viewDir = camera.transform().forward();
-    pass_.lightDir = frame.lightDir;
-    pass_.lightColor = frame.lightColor;
-    pass_.ambient = settings.ambientColor;
-    pass_.fogMode = 0;
-    if (settings.fog) pass_.fogMode = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;
-    pass_.fog = {settings.fogStart, settings.fogEnd, settings.fogDensity};
-    pass_.fogColor = settings.fogColor;
+    ++passSerial_;
+    pass_ = &pass;
     current_ = nullptr;
+    boundMesh_ = nullptr;
+    boundBuffers_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
 
-    const Frustum frustum = camera.frustum();
-    const std::uint32_t mask = camera.cullingMask;
-    // Linear fog starts at fog.x along the view: nearer, its factor is 1.
-    const bool fogStarts = pass_.fogMode == 1 && pass_.fog.y > pass_.fog.x;
-    // In view: its distance, and whether any of it lies past the fog's start.
-    auto inView = [&](Renderer& rend, float& distance, bool& fogged) {
-        if (!seenBy(rend, mask)) return false;
-        const std::optional<Bounds> b = rend.worldBounds();
-        if (!b || !frustum.intersects(*b)) return false;
-        distance = glm::distance(b->center(), eye);
-        const Vec3 v = pass_.viewDir, e = b->extents();
-        const float farDepth =
-            glm::dot(b->center() - eye, v) + std::abs(v.x) * e.x + std::abs(v.y) * e.y + std::abs(v.z) * e.z;
-        fogged = !(fogStarts && farDepth <= pass_.fog.x);
-        return true;
-    };
+    for (const DrawItem& item : queue.opaque()) drawMesh(item);
 
-    std::vector<Item> opaque, blended;
-    const unsigned white = textures_.white();
-    for (MeshRenderer* mr : world.meshRenderers()) {
-        float distance = 0;
-        bool fogged = true;
-        if (!inView(*mr, distance, fogged)) continue;
-        const std::shared_ptr<Mesh> mesh = mr->mesh();
-        const GlMeshBuffers* buffers = meshes_.get(mesh);
-        if (!buffers) continue;
-        const Mat4 model = mr->transform().localToWorldMatrix();
-        const auto& slots = mr->sharedMaterials();
-        for (std::size_t slot = 0; slot < mesh->subMeshCount(); ++slot) {
-            Item item;
-            item.renderer = mr;
-            item.buffers = buffers;
-            item.range = mesh->subMesh(slot);
-            if (item.range.indexStart >= buffers->indexCount) continue;
-            item.range.indexCount = std::min(item.range.indexCount, buffers->indexCount - item.range.indexStart);
-            if (item.range.indexCount == 0) continue;
-            item.model = model;
-            item.look = lookOf(slot < slots.size() ? slots[slot].get() : nullptr, white);
-            if (item.look.blend != Blend::Opaque) sampleWhenBlended(item.look, white);
-            item.look.fogged = fogged;
-            item.distance = distance;
-            (item.look.blend == Blend::Opaque ? opaque : blended).push_back(item);
-        }
-    }
-    auto addLoose = [&](Renderer& rend, Item::Kind kind, unsigned fallback) {
-        float distance = 0;
-        bool fogged = true;  // loose items keep the pass's fog
-        if (!inView(rend, distance, fogged)) return;
-        Item item;
-        item.kind = kind;
-        item.renderer = &rend;
-        item.look = lookOf(rend.sharedMaterial().get(), fallback);
-        item.look.lighting = Lighting::None;
-        item.look.cull = false;
-        if (item.look.blend == Blend::Opaque) item.look.blend = Blend::Alpha;
-        item.look.depthWrite = false;
-        const Material* m = rend.sharedMaterial().get();
-        if (!m || m->renderQueue < 0) item.look.queue = Material::transparentQueue;
-        sampleWhenBlended(item.look, white);
-        item.distance = distance;
-        blended.push_back(item);
-    };
-    for (TextMesh* t : world.textMeshes()) addLoose(*t, Item::Kind::Text, font_.texture());
-    // Trails are plain colour unless their material names a texture.
-    for (TrailRenderer* t : world.trailRenderers()) addLoose(*t, Item::Kind::Trail, white);
-    for (ParticleEmitter* p : world.particleEmitters()) addLoose(*p, Item::Kind::Particles, textures_.get("particle"));
-
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.look.queue < b.look.queue; });
-    for (const Item& item : opaque) drawMesh(item);
-
-    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
-        return a.look.queue != b.look.queue ? a.look.queue < b.look.queue : a.distance > b.distance;
-    });
     std::vector<GlVertex> verts;
-    const Vec3 right = camera.transform().right(), up = camera.transform().up();
-    for (Item& item : blended) {
+    for (const DrawItem& item : queue.blended()) {
         switch (item.kind) {
-            case Item::Kind::Mesh: drawMesh(item); break;
-            case Item::Kind::Text: {
+            case DrawItem::Kind::Mesh: drawMesh(item); break;
+            case DrawItem::Kind::Text: {
                 auto& text = static_cast<TextMesh&>(*item.renderer);
-                // The font is the texture; the material only tints.
-                item.look.texture = font_.texture();
-                item.look.textured = true;
-                item.look.texST = {1, 1, 0, 0};
                 verts.clear();
                 textVertices(text, verts);
                 drawStream(verts, text.transform().localToWorldMatrix(), item.look);
                 ++stats_.textMeshes;
                 break;
             }
-            case Item::Kind::Trail:
+            case DrawItem::Kind::Trail:
                 verts.clear();
-                trailVertices(static_cast<TrailRenderer&>(*item.renderer), eye, frame.now, verts);
+                trailVertices(static_cast<TrailRenderer&>(*item.renderer), pass.eye, now, verts);
                 drawStream(verts, Mat4(1.0f), item.look);
                 ++stats_.trails;
                 break;
-            case Item::Kind::Particles:
+            case DrawItem::Kind::Particles:
                 verts.clear();
-                particleVertices(static_cast<ParticleEmitter&>(*item.renderer), right, up, verts);
+                particleVertices(static_cast<ParticleEmitter&>(*item.renderer), pass.right, pass.up, verts);
                 drawStream(verts, Mat4(1.0f), item.look);
                 ++stats_.particles;
                 break;
@@ -556,6 +437,9 @@ void GlRenderer::drawCamera(RenderWorld& world, Camera& camera, Frame& frame) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     current_ = nullptr;
+    pass_ = nullptr;
+    boundMesh_ = nullptr;
+    boundBuffers_ = nullptr;
 }
 
 // Without a test, a draw that still writes depth passes always; one that
@@ -575,95 +459,45 @@ void GlRenderer::setDepth(bool test, bool write) {
     }
 }
 
-// ---------------------------------------------------------------- materials
+// ---------------------------------------------------------------- submission
 
-GlRenderer::Look GlRenderer::lookOf(const Material* m, unsigned fallbackTexture) {
-    Look look;
-    look.texture = fallbackTexture;
-    look.textured = fallbackTexture != 0 && fallbackTexture != textures_.white();
-    if (!m) return look;
-    if (m->hasProperty(Material::colorProperty))
-        look.color = m->color();
-    else if (m->hasProperty("_TintColor"))
-        look.color = m->getColor("_TintColor");
-    look.emission = m->getColor("_EmissionColor", Color::black());
-    const std::string tex = m->mainTexture();
-    if (!tex.empty()) {
-        look.texture = textures_.get(tex);
-        look.textured = true;
-    }
-    const Vec2 scale = m->textureScale(Material::mainTextureProperty);
-    const Vec2 offset = m->textureOffset(Material::mainTextureProperty);
-    look.texST = {scale.x, scale.y, offset.x, offset.y};
-    look.metallic = m->getFloat("_Metallic", 0.0f);
-    look.glossiness = m->getFloat("_Glossiness", 0.3f);
-    look.cull = m->getFloat("_Cull", 2.0f) != 0.0f;
-    const std::string& s = m->shader;
-    const bool lit = !(has(s, "Unlit") || has(s, "Particles") || has(s, "Sprites") || has(s, "Skybox"));
-    if (!lit)
-        look.lighting = Lighting::None;
-    else if (look.metallic > 0.0f || look.glossiness > pixelLightGlossiness)
-        look.lighting = Lighting::Pixel;
-    else
-        look.lighting = Lighting::Vertex;
-    if (has(s, "Additive"))
-        look.blend = Blend::Additive;
-    else if (has(s, "Transparent") || has(s, "Fade") || has(s, "Particles") || has(s, "Sprites") ||
-             m->getFloat("_Mode", 0.0f) >= 2.0f || look.color.a < 1.0f)
-        look.blend = Blend::Alpha;
-    const bool opaque = look.blend == Blend::Opaque;
-    look.queue = m->renderQueue >= 0 ? m->renderQueue : opaque ? Material::geometryQueue : Material::transparentQueue;
-    // Blended surfaces never write depth; "_ZTest" 8 is Always.
-    look.depthWrite = opaque && m->getFloat("_ZWrite", 1.0f) != 0.0f;
-    look.depthTest = m->getFloat("_ZTest", 4.0f) != 8.0f;
-    return look;
-}
-
-void GlRenderer::sampleWhenBlended(Look& look, unsigned white) {
-    // Blended surfaces are few and small: plain ones sample white and share
-    // the textured program, one compiled variant fewer before the first frame.
-    if (look.textured) return;
-    look.textured = true;
-    look.texture = white;
-    look.texST = {1, 1, 0, 0};
-}
-
-void GlRenderer::setBlend(Blend blend) {
+void GlRenderer::setBlend(DrawLook::Blend blend) {
     switch (blend) {
-        case Blend::Opaque: glDisable(GL_BLEND); break;
-        case Blend::Alpha:
+        case DrawLook::Blend::Opaque: glDisable(GL_BLEND); break;
+        case DrawLook::Blend::Alpha:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case Blend::Additive:
+        case DrawLook::Blend::Additive:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             break;
     }
 }
 
-bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
+bool GlRenderer::applyLook(const DrawLook& l, const Mat4& model) {
     // Unlit surfaces share the per-vertex program under a full ambient light
     // and no sun: the same colours, and one program (and one compiled
     // variant in the GL) fewer to build before the first frame.
-    const bool unlit = l.lighting == Lighting::None;
-    Program* p = program(unlit ? Lighting::Vertex : l.lighting, l.textured, l.fogged ? pass_.fogMode : 0);
+    const bool unlit = l.lighting == DrawLook::Lighting::None;
+    Program* p = program(queue_.variant(l));
     if (!p) return false;
+    const RenderQueue::Pass& pass = *pass_;
     const Program::Locations& loc = p->loc;
     if (p != current_) {
         p->shader.use();
         current_ = p;
-        if (p->passSerial != pass_.serial) {
-            p->passSerial = pass_.serial;
+        if (p->passSerial != passSerial_) {
+            p->passSerial = passSerial_;
             p->unlit = false;
-            glUniformMatrix4fv(loc.viewProj, 1, GL_FALSE, &pass_.viewProj[0][0]);
-            glUniform3f(loc.cameraPos, pass_.eye.x, pass_.eye.y, pass_.eye.z);
-            glUniform3f(loc.viewDir, pass_.viewDir.x, pass_.viewDir.y, pass_.viewDir.z);
-            glUniform3f(loc.lightDir, pass_.lightDir.x, pass_.lightDir.y, pass_.lightDir.z);
-            glUniform3f(loc.lightColor, pass_.lightColor.r, pass_.lightColor.g, pass_.lightColor.b);
-            glUniform3f(loc.ambient, pass_.ambient.r, pass_.ambient.g, pass_.ambient.b);
-            glUniform3f(loc.fog, pass_.fog.x, pass_.fog.y, pass_.fog.z);
-            glUniform3f(loc.fogColor, pass_.fogColor.r, pass_.fogColor.g, pass_.fogColor.b);
+            glUniformMatrix4fv(loc.viewProj, 1, GL_FALSE, &pass.viewProj[0][0]);
+            glUniform3f(loc.cameraPos, pass.eye.x, pass.eye.y, pass.eye.z);
+            glUniform3f(loc.viewDir, pass.viewDir.x, pass.viewDir.y, pass.viewDir.z);
+            glUniform3f(loc.lightDir, pass.lightDir.x, pass.lightDir.y, pass.lightDir.z);
+            glUniform3f(loc.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+            glUniform3f(loc.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+            glUniform3f(loc.fog, pass.fog.x, pass.fog.y, pass.fog.z);
+            glUniform3f(loc.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
             glUniform1i(loc.tex, 0);
         }
     }
@@ -673,8 +507,8 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
             glUniform3f(loc.ambient, 1, 1, 1);
             glUniform3f(loc.lightColor, 0, 0, 0);
         } else {
-            glUniform3f(loc.ambient, pass_.ambient.r, pass_.ambient.g, pass_.ambient.b);
-            glUniform3f(loc.lightColor, pass_.lightColor.r, pass_.lightColor.g, pass_.lightColor.b);
+            glUniform3f(loc.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+            glUniform3f(loc.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
         }
     }
     glUniform4f(loc.color, l.color.r, l.color.g, l.color.b, l.color.a);
@@ -683,12 +517,12 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
         glUniform4f(loc.texST, l.texST.x, l.texST.y, l.texST.z, l.texST.w);
         glBindTexture(GL_TEXTURE_2D, l.texture ? l.texture : textures_.white());
     }
-    if (l.lighting == Lighting::Pixel) {
+    if (l.lighting == DrawLook::Lighting::Pixel) {
         const float metallic = clamp01(l.metallic), gloss = clamp01(l.glossiness);
         const float shininess = std::exp2(1.0f + 10.0f * gloss);
         glUniform4f(loc.surface, metallic, gloss, shininess, std::min((shininess + 8.0f) / 25.0f, 8.0f) * gloss);
     }
-    if (l.lighting != Lighting::Pixel) glUniform1i(loc.twoSided, l.cull || unlit ? 0 : 1);
+    if (l.lighting != DrawLook::Lighting::Pixel) glUniform1i(loc.twoSided, l.cull || unlit ? 0 : 1);
     // Unlit, the normals only meet a black sun: any finite matrix does.
     const glm::mat3 normal = unlit ? glm::mat3(1.0f) : glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, &normal[0][0]);
@@ -704,16 +538,23 @@ bool GlRenderer::applyLook(const Look& l, const Mat4& model) {
     return true;
 }
 
-void GlRenderer::drawMesh(const Item& item) {
+void GlRenderer::drawMesh(const DrawItem& item) {
+    // Uploaded (or found) once for a run of draws of one mesh.
+    if (item.mesh.get() != boundMesh_) {
+        boundMesh_ = item.mesh.get();
+        boundBuffers_ = meshes_.get(item.mesh);
+    }
+    const GlMeshBuffers* buffers = boundBuffers_;
+    if (!buffers || item.range.indexStart + item.range.indexCount > buffers->indexCount) return;
     if (!applyLook(item.look, item.model)) return;
-    glBindVertexArray(item.buffers->vao);
+    glBindVertexArray(buffers->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(std::size_t(item.range.indexStart) * sizeof(std::uint32_t)));
     ++stats_.meshDraws;
     stats_.meshTriangles += item.range.indexCount / 3;
 }
 
-void GlRenderer::drawStream(const std::vector<GlVertex>& verts, const Mat4& model, const Look& look) {
+void GlRenderer::drawStream(const std::vector<GlVertex>& verts, const Mat4& model, const DrawLook& look) {
     if (verts.empty() || !applyLook(look, model)) return;
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);

@@ -14,6 +14,7 @@
 #include "platform/render/GlUiPainter.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderQueue.h"
 
 namespace eng {
 
@@ -103,28 +104,6 @@ public:
     GlTextureCache& textures() { return textures_; }
 
 private:
-    enum class Blend { Opaque, Alpha, Additive };
-    enum class Lighting { None, Vertex, Pixel };
-    struct Look {
-        Color color;
-        Color emission{0, 0, 0, 1};
-        unsigned texture = 0;
-        bool textured = false;  // samples `texture` (white otherwise, so not sampled)
-        Vec4 texST{1, 1, 0, 0};
-        float metallic = 0;
-        float glossiness = 0.3f;
-        Lighting lighting = Lighting::Vertex;
-        bool cull = true;
-        Blend blend = Blend::Opaque;
-        int queue = Material::geometryQueue;
-        // "_ZTest" Always with "_ZWrite" 0 turns the depth test off: a
-        // ground layer drawn first that nothing lies under.
-        bool depthTest = true;
-        bool depthWrite = true;
-        // False for a draw wholly nearer than a linear fog's start, where the
-        // fog leaves every colour as it is: it uses the program without fog.
-        bool fogged = true;
-    };
     // One variant of the world shader and where its uniforms are.
     struct Program {
         GlShader shader;
@@ -135,40 +114,24 @@ private:
         unsigned passSerial = 0;  // the camera pass whose uniforms it holds
         bool unlit = false;       // holds the unlit light (full ambient, no sun) instead of the pass's
     };
-    // What every program of one camera pass shares.
-    struct Pass {
-        unsigned serial = 0;
-        Mat4 viewProj{1.0f};
-        Vec3 eye{0.0f};
-        Vec3 viewDir{0.0f, 0.0f, 1.0f};
-        Vec3 lightDir{0, 1, 0};
-        Color lightColor{0, 0, 0, 1};
-        Color ambient{0, 0, 0, 1};
-        int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
-        Vec3 fog{0.0f};
-        Color fogColor;
-    };
-    struct Item;
-    struct Frame;
-
     void drawWorld(RenderWorld& world);
-    void drawCamera(RenderWorld& world, Camera& camera, Frame& frame);
+    // Clears the queue's viewport and draws what it holds, in its order.
+    void drawQueue(const RenderQueue& queue, double now);
+    void clearViewport(const RenderQueue::Pass& pass);
     void drawInterface();
     void drawGuiCommands(const std::vector<GuiCommand>& commands);
     // The texture of an interface sprite; 0 (plain colour) for none or white.
     unsigned interfaceTexture(const std::string& name);
 
-    Look lookOf(const Material* material, unsigned fallbackTexture);
-    // The world program for a look, built on first use; nullptr when the GL refused it
+    // The world program of a variant, built on first use; nullptr when the GL refused it
     // (logged once, or the reason in `error` when given).
-    Program* program(Lighting lighting, bool textured, int fogMode, std::string* error = nullptr);
+    Program* program(const ProgramVariant& variant, std::string* error = nullptr);
     // Program, uniforms and state for one draw; false when it cannot be drawn.
-    bool applyLook(const Look& look, const Mat4& model);
-    void setBlend(Blend blend);
+    bool applyLook(const DrawLook& look, const Mat4& model);
+    void setBlend(DrawLook::Blend blend);
     void setDepth(bool test, bool write);
-    static void sampleWhenBlended(Look& look, unsigned white);
-    void drawMesh(const Item& item);
-    void drawStream(const std::vector<GlVertex>& vertices, const Mat4& model, const Look& look);
+    void drawMesh(const DrawItem& item);
+    void drawStream(const std::vector<GlVertex>& vertices, const Mat4& model, const DrawLook& look);
     void textVertices(TextMesh& text, std::vector<GlVertex>& out);
     void trailVertices(TrailRenderer& trail, const Vec3& eye, double now, std::vector<GlVertex>& out);
     void particleVertices(ParticleEmitter& emitter, const Vec3& right, const Vec3& up, std::vector<GlVertex>& out);
@@ -187,7 +150,11 @@ private:
     std::array<std::unique_ptr<Program>, 24> programs_;  // lighting x textured x fog mode
     Program* current_ = nullptr;
     bool depthTest_ = true, depthWrite_ = true;  // the GL's depth state within a pass
-    Pass pass_;
+    RenderQueue queue_;             // the camera being drawn
+    const RenderQueue::Pass* pass_ = nullptr;
+    unsigned passSerial_ = 0;       // counts camera passes
+    const Mesh* boundMesh_ = nullptr;  // the last mesh drawn and its buffers
+    const GlMeshBuffers* boundBuffers_ = nullptr;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     GlTextAtlas font_;
