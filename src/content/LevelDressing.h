@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+
+#include "content/LevelTheme.h"
+#include "platform/core/Math.h"
+
+namespace content {
+
+class ContentLibrary;
+class ObjectBuilder;
+class SceneryChunks;
+
+// What stands beside the road of one tile, by the level's kind of scenery:
+// trees, shrubs and palms, buildings, water, billboards and signs, wind
+// turbines, lamps and searchlights, rocks, mesas and dunes, monuments. Static
+// props join the tile's merged scenery; moving or lit ones (rotors, signs,
+// lamps, water) are objects under the tile's content. The same level and tile
+// are always dressed alike.
+class LevelDressing {
+public:
+    LevelDressing(const LevelTheme& theme, ContentLibrary& library, SceneryChunks& chunks);
+
+    // The props of tile `index` under `content`.
+    void dress(ObjectBuilder& content, int index);
+
+private:
+    // A small deterministic generator, so every build of a level looks the same.
+    struct Dice {
+        std::uint32_t state;
+        float unit();                      // [0, 1)
+        float range(float lo, float hi);   // [lo, hi)
+        int below(int n);                  // [0, n)
+    };
+
+    float asphaltHalfWidth() const;
+
+    void countryside(ObjectBuilder& content, Dice& dice);
+    void city(ObjectBuilder& content, Dice& dice, bool night, bool metropolis);
+    void desert(ObjectBuilder& content, Dice& dice);
+    void dunes(ObjectBuilder& content, Dice& dice);
+    void egypt(ObjectBuilder& content, Dice& dice);
+    void japan(ObjectBuilder& content, Dice& dice);
+    void snow(ObjectBuilder& content, Dice& dice);
+
+    // Props. x is the distance from the road centre (negative: left side).
+    void tree(float x, float z, float scale, bool blossom);
+    void pine(float x, float z, float scale, bool snowy);
+    void bush(ObjectBuilder& group, int n, float x, float z, float scale);
+    void palm(int n, float x, float z, float scale);
+    void windTurbine(ObjectBuilder& content, float x, float z, float bladeSpeed);
+    void billboard(ObjectBuilder& content, float x, float z, bool screen);
+    void rotatingSign(ObjectBuilder& content, float x, float z);
+    void building(Dice& dice, float x, float z, float height, bool night);
+    void streetLamp(ObjectBuilder& content, float x, float z);
+    void searchlight(ObjectBuilder& content, float x, float z, float swing, float rate);
+    void cactus(float x, float z, float scale);
+    void rock(float x, float z, float scale, float yaw);
+    // A rock on the left, `near` to `far` metres beyond the asphalt.
+    void scatterRock(Dice& dice, float near, float far, float z, float smallest, float largest);
+    void water(ObjectBuilder& content, float x0, float x1, const eng::Vec2& rate, float y = -0.05f);
+    void windpump(ObjectBuilder& content, float x, float z);
+    void radarDish(ObjectBuilder& content, float x, float z);
+    void torii(float x, float z);
+    void pagoda(float x, float z);
+    void pinwheel(ObjectBuilder& content, float x, float z);
+    void snowman(float x, float z);
+    void pyramid(float x, float z, float size);
+    void obelisk(float x, float z);
+    // A group of trees and shrubs with the set-dressing corrector on it.
+    ObjectBuilder vegetation(ObjectBuilder& content, const char* name);
+
+    const LevelTheme& theme_;
+    ContentLibrary& lib_;
+    SceneryChunks& chunks_;
+    float cx_;
+};
+
+}  // namespace content
