@@ -11,6 +11,7 @@
 #include "content/RoadBuilder.h"
 #include "content/SceneryBuilder.h"
 #include "content/SceneryChunks.h"
+#include "platform/core/Random.h"
 #include "platform/render/Light.h"
 #include "run/BladeRot.h"
 #include "run/DirRot.h"
@@ -32,20 +33,6 @@ constexpr float kS = SceneryBuilder::tileLength;
 
 }  // namespace
 
-// ------------------------------------------------------------------ dice
-
-float LevelDressing::Dice::unit() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / 16777216.0f;
-}
-
-float LevelDressing::Dice::range(float lo, float hi) { return lo + (hi - lo) * unit(); }
-
-int LevelDressing::Dice::below(int n) {
-    const int k = static_cast<int>(unit() * static_cast<float>(n));
-    return k < n ? k : n - 1;
-}
-
 // ------------------------------------------------------------------ tiles
 
 LevelDressing::LevelDressing(const LevelTheme& theme, ContentLibrary& library, SceneryChunks& chunks)
@@ -56,7 +43,7 @@ float LevelDressing::asphaltHalfWidth() const { return RoadBuilder::asphaltHalfW
 void LevelDressing::dress(ObjectBuilder& content, int index) {
     std::uint32_t seed = 2166136261u;
     for (char ch : theme_.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
-    Dice dice{seed ^ (static_cast<std::uint32_t>(index) * 2654435761u)};
+    eng::Random dice(seed ^ (static_cast<std::uint32_t>(index) * 2654435761u));
     switch (theme_.scenery) {
         case Scenery::Countryside:
             countryside(content, dice);
@@ -170,15 +157,15 @@ void LevelDressing::rotatingSign(ObjectBuilder& content, float x, float z) {
     sign.add<Rotate>();
 }
 
-void LevelDressing::building(Dice& dice, float x, float z, float height, bool night) {
+void LevelDressing::building(eng::Random& dice, float x, float z, float height, bool night) {
     static const Color day[] = {Color(0.72f, 0.68f, 0.6f), Color(0.55f, 0.58f, 0.62f), Color(0.8f, 0.75f, 0.68f),
                                 Color(0.48f, 0.38f, 0.32f)};
     static const Color dark[] = {Color(0.12f, 0.12f, 0.15f), Color(0.16f, 0.15f, 0.2f), Color(0.1f, 0.11f, 0.13f),
                                  Color(0.18f, 0.16f, 0.16f)};
     // A few footprints and heights in steps of four metres keep the set of meshes small.
     static const float footprints[] = {6, 8, 10};
-    const int k = dice.below(4);
-    const float w = footprints[dice.below(3)], d = footprints[dice.below(3)];
+    const int k = dice.range(0, 4);
+    const float w = footprints[dice.range(0, 3)], d = footprints[dice.range(0, 3)];
     const Vec3 size(w, std::max(8.0f, std::round(height / 4.0f) * 4.0f), d);
     auto wall = night ? lib_.material("WallNight_" + std::to_string(k), dark[k])
                       : lib_.material("Wall_" + std::to_string(k), day[k]);
@@ -227,8 +214,8 @@ void LevelDressing::rock(float x, float z, float scale, float yaw) {
                   Vec3(scale, scale * 0.8f, scale));
 }
 
-void LevelDressing::scatterRock(Dice& dice, float near, float far, float z, float smallest, float largest) {
-    const float d = dice.range(near, far), scale = dice.range(smallest, largest), yaw = dice.range(0, 360);
+void LevelDressing::scatterRock(eng::Random& dice, float near, float far, float z, float smallest, float largest) {
+    const float d = dice.range(near, far), scale = dice.range(smallest, largest), yaw = dice.range(0.0f, 360.0f);
     rock(-(asphaltHalfWidth() + d), z, scale, yaw);
 }
 
@@ -310,28 +297,28 @@ void LevelDressing::obelisk(float x, float z) {
 
 // ------------------------------------------------------------------ level kinds
 
-void LevelDressing::countryside(ObjectBuilder& content, Dice& dice) {
+void LevelDressing::countryside(ObjectBuilder& content, eng::Random& dice) {
     const float hr = asphaltHalfWidth();
     water(content, hr + 22, hr + 36, Vec2(0.02f, 0.08f));
     ObjectBuilder trees = vegetation(content, "Vegetation");
     int n = 0;
     for (float side : {-1.0f, 1.0f})
-        for (float z = dice.range(2, 8); z < kS; z += dice.range(10, 20)) {
+        for (float z = dice.range(2.0f, 8.0f); z < kS; z += dice.range(10.0f, 20.0f)) {
             const float d = hr + dice.range(3.5f, side > 0 ? 18.0f : 26.0f);
-            if (dice.unit() < 0.7f)
+            if (dice.value() < 0.7f)
                 tree(side * d, z, dice.range(0.9f, 1.5f), false);
             else
                 bush(trees, n++, side * d, z, dice.range(0.8f, 1.4f));
         }
-    for (float z = dice.range(10, 40); z < kS; z += dice.range(70, 95)) {
-        const float d = dice.range(40, 70), spin = dice.range(50, 80);
+    for (float z = dice.range(10.0f, 40.0f); z < kS; z += dice.range(70.0f, 95.0f)) {
+        const float d = dice.range(40.0f, 70.0f), spin = dice.range(50.0f, 80.0f);
         windTurbine(content, -(hr + d), z, spin);
     }
     billboard(content, hr + 7, 120, false);
     rotatingSign(content, -(hr + 5), 205);
 }
 
-void LevelDressing::city(ObjectBuilder& content, Dice& dice, bool night, bool metropolis) {
+void LevelDressing::city(ObjectBuilder& content, eng::Random& dice, bool night, bool metropolis) {
     const float hr = asphaltHalfWidth();
     // A park with a pond interrupts the right-hand blocks in the big city.
     const float parkFrom = 90, parkTo = 170;
@@ -341,9 +328,9 @@ void LevelDressing::city(ObjectBuilder& content, Dice& dice, bool night, bool me
                 z = parkTo;
                 continue;
             }
-            const float height = metropolis ? dice.range(14, 44) : dice.range(8, 26);
-            building(dice, side * (hr + 4.5f + dice.range(0, 2.5f)), z, height, night);
-            z += dice.range(9, 14);
+            const float height = metropolis ? dice.range(14.0f, 44.0f) : dice.range(8.0f, 26.0f);
+            building(dice, side * (hr + 4.5f + dice.range(0.0f, 2.5f)), z, height, night);
+            z += dice.range(9.0f, 14.0f);
         }
     for (float side : {-1.0f, 1.0f})
         for (float z = 6; z < kS; z += 35) streetLamp(content, side * (hr + 1.4f), z + (side > 0 ? 17.5f : 0));
@@ -361,10 +348,10 @@ void LevelDressing::city(ObjectBuilder& content, Dice& dice, bool night, bool me
     if (metropolis) {
         ObjectBuilder park = vegetation(content, "Park");
         int n = 0;
-        for (float z = parkFrom + 3; z < parkTo - 3; z += dice.range(6, 10)) {
-            const float treeX = dice.range(5, 9), treeScale = dice.range(1.0f, 1.4f);
+        for (float z = parkFrom + 3; z < parkTo - 3; z += dice.range(6.0f, 10.0f)) {
+            const float treeX = dice.range(5.0f, 9.0f), treeScale = dice.range(1.0f, 1.4f);
             tree(hr + treeX, z, treeScale, false);
-            const float bushX = dice.range(22, 26), bushScale = dice.range(0.8f, 1.2f);
+            const float bushX = dice.range(22.0f, 26.0f), bushScale = dice.range(0.8f, 1.2f);
             bush(park, n++, hr + bushX, z + 3, bushScale);
         }
         // The pond is a strip of the tile's width beside the park.
@@ -381,21 +368,21 @@ void LevelDressing::city(ObjectBuilder& content, Dice& dice, bool night, bool me
     }
 }
 
-void LevelDressing::desert(ObjectBuilder& content, Dice& dice) {
+void LevelDressing::desert(ObjectBuilder& content, eng::Random& dice) {
     const float hr = asphaltHalfWidth();
     for (float side : {-1.0f, 1.0f})
-        for (float z = dice.range(3, 10); z < kS; z += dice.range(12, 24)) {
-            const float d = hr + dice.range(3, 30);
-            if (dice.unit() < 0.6f)
+        for (float z = dice.range(3.0f, 10.0f); z < kS; z += dice.range(12.0f, 24.0f)) {
+            const float d = hr + dice.range(3.0f, 30.0f);
+            if (dice.value() < 0.6f)
                 cactus(side * d, z, dice.range(0.8f, 1.5f));
             else {
-                const float scale = dice.range(0.5f, 1.6f), yaw = dice.range(0, 360);
+                const float scale = dice.range(0.5f, 1.6f), yaw = dice.range(0.0f, 360.0f);
                 rock(side * d, z, scale, yaw);
             }
         }
-    for (float z = dice.range(0, 60); z < kS; z += dice.range(110, 150)) {
-        const float side = dice.unit() < 0.5f ? -1.0f : 1.0f;
-        const float d = dice.range(90, 140), yaw = dice.range(0, 360);
+    for (float z = dice.range(0.0f, 60.0f); z < kS; z += dice.range(110.0f, 150.0f)) {
+        const float side = dice.value() < 0.5f ? -1.0f : 1.0f;
+        const float d = dice.range(90.0f, 140.0f), yaw = dice.range(0.0f, 360.0f);
         chunks_.place(PropMeshes::mesa(), {lib_.material("Mesa", Color(0.72f, 0.42f, 0.28f))},
                       Vec3(cx_ + side * d, 0, z), Vec3(0, yaw, 0));
     }
@@ -403,11 +390,11 @@ void LevelDressing::desert(ObjectBuilder& content, Dice& dice) {
     radarDish(content, -(hr + 16), 180);
 }
 
-void LevelDressing::dunes(ObjectBuilder& content, Dice& dice) {
+void LevelDressing::dunes(ObjectBuilder& content, eng::Random& dice) {
     const float hr = asphaltHalfWidth();
     for (float side : {-1.0f, 1.0f})
-        for (float z = dice.range(0, 20); z < kS; z += dice.range(28, 45)) {
-            const float d = dice.range(22, 55);
+        for (float z = dice.range(0.0f, 20.0f); z < kS; z += dice.range(28.0f, 45.0f)) {
+            const float d = dice.range(22.0f, 55.0f);
             const float sx = dice.range(0.8f, 1.5f), sy = dice.range(0.7f, 1.3f), sz = dice.range(0.8f, 1.5f);
             chunks_.place(PropMeshes::dune(), {lib_.material("Dune", Color(0.93f, 0.7f, 0.43f))},
                           Vec3(cx_ + side * (hr + d), 0, z), Vec3(0), Vec3(sx, sy, sz));
@@ -416,27 +403,27 @@ void LevelDressing::dunes(ObjectBuilder& content, Dice& dice) {
     water(content, hr + 9, hr + 20, Vec2(0.015f, 0.03f), -0.03f);
     ObjectBuilder palms = vegetation(content, "Oasis");
     int n = 0;
-    for (float z = dice.range(2, 8); z < kS; z += dice.range(9, 16)) {
-        const float x = dice.range(4, 8), scale = dice.range(0.9f, 1.3f);
+    for (float z = dice.range(2.0f, 8.0f); z < kS; z += dice.range(9.0f, 16.0f)) {
+        const float x = dice.range(4.0f, 8.0f), scale = dice.range(0.9f, 1.3f);
         palm(n++, hr + x, z, scale);
-        if (dice.unit() < 0.5f) {
-            const float far = dice.range(21, 26), farScale = dice.range(0.9f, 1.3f);
+        if (dice.value() < 0.5f) {
+            const float far = dice.range(21.0f, 26.0f), farScale = dice.range(0.9f, 1.3f);
             palm(n++, hr + far, z + 4, farScale);
         }
     }
-    for (float z = dice.range(5, 20); z < kS; z += dice.range(30, 45))
-        bush(palms, n++, hr + dice.range(8, 10), z, 0.8f);
-    for (float z = dice.range(5, 15); z < kS; z += dice.range(20, 35)) scatterRock(dice, 3, 14, z, 0.4f, 1.2f);
+    for (float z = dice.range(5.0f, 20.0f); z < kS; z += dice.range(30.0f, 45.0f))
+        bush(palms, n++, hr + dice.range(8.0f, 10.0f), z, 0.8f);
+    for (float z = dice.range(5.0f, 15.0f); z < kS; z += dice.range(20.0f, 35.0f)) scatterRock(dice, 3, 14, z, 0.4f, 1.2f);
 }
 
-void LevelDressing::egypt(ObjectBuilder& content, Dice& dice) {
+void LevelDressing::egypt(ObjectBuilder& content, eng::Random& dice) {
     const float hr = asphaltHalfWidth();
     {
-        const float d = dice.range(110, 150), z = dice.range(20, 100), size = dice.range(35, 50);
+        const float d = dice.range(110.0f, 150.0f), z = dice.range(20.0f, 100.0f), size = dice.range(35.0f, 50.0f);
         pyramid(-(hr + d), z, size);
     }
-    if (dice.unit() < 0.6f) {
-        const float d = dice.range(170, 210), z = dice.range(140, 230), size = dice.range(25, 40);
+    if (dice.value() < 0.6f) {
+        const float d = dice.range(170.0f, 210.0f), z = dice.range(140.0f, 230.0f), size = dice.range(25.0f, 40.0f);
         pyramid(-(hr + d), z, size);
     }
     obelisk(-(hr + 6), 50);
@@ -445,58 +432,58 @@ void LevelDressing::egypt(ObjectBuilder& content, Dice& dice) {
     water(content, hr + 16, hr + 44, Vec2(0.01f, 0.12f));
     ObjectBuilder bank = vegetation(content, "RiverBank");
     int n = 0;
-    for (float z = dice.range(2, 8); z < kS; z += dice.range(8, 14)) {
-        const float x = dice.range(8, 14), scale = dice.range(0.9f, 1.4f);
+    for (float z = dice.range(2.0f, 8.0f); z < kS; z += dice.range(8.0f, 14.0f)) {
+        const float x = dice.range(8.0f, 14.0f), scale = dice.range(0.9f, 1.4f);
         palm(n++, hr + x, z, scale);
     }
-    for (float z = dice.range(10, 25); z < kS; z += dice.range(30, 45)) bush(bank, n++, hr + 15.5f, z, 0.7f);
-    for (float z = dice.range(5, 15); z < kS; z += dice.range(18, 30)) scatterRock(dice, 3, 25, z, 0.4f, 1.4f);
+    for (float z = dice.range(10.0f, 25.0f); z < kS; z += dice.range(30.0f, 45.0f)) bush(bank, n++, hr + 15.5f, z, 0.7f);
+    for (float z = dice.range(5.0f, 15.0f); z < kS; z += dice.range(18.0f, 30.0f)) scatterRock(dice, 3, 25, z, 0.4f, 1.4f);
 }
 
-void LevelDressing::japan(ObjectBuilder& content, Dice& dice) {
+void LevelDressing::japan(ObjectBuilder& content, eng::Random& dice) {
     const float hr = asphaltHalfWidth();
     torii(0, 60);
     {
-        const float d = dice.range(45, 70), z = dice.range(100, 200);
+        const float d = dice.range(45.0f, 70.0f), z = dice.range(100.0f, 200.0f);
         pagoda(-(hr + d), z);
     }
     // Rice paddies on the right, mirrored by the sky.
     water(content, hr + 3, hr + 16, Vec2(0.01f, 0.02f), -0.02f);
     ObjectBuilder trees = vegetation(content, "Vegetation");
     int n = 0;
-    for (float z = dice.range(2, 6); z < kS; z += dice.range(7, 14)) {
-        const float d = hr + dice.range(3, 22);
-        if (dice.unit() < 0.6f)
+    for (float z = dice.range(2.0f, 6.0f); z < kS; z += dice.range(7.0f, 14.0f)) {
+        const float d = hr + dice.range(3.0f, 22.0f);
+        if (dice.value() < 0.6f)
             tree(-d, z, dice.range(0.9f, 1.3f), true);
         else
             pine(-d, z, dice.range(0.9f, 1.4f), false);
     }
-    for (float z = dice.range(2, 8); z < kS; z += dice.range(14, 24)) tree(hr + dice.range(18, 26), z, 1.1f, true);
-    for (float z = dice.range(5, 20); z < kS; z += dice.range(30, 45))
+    for (float z = dice.range(2.0f, 8.0f); z < kS; z += dice.range(14.0f, 24.0f)) tree(hr + dice.range(18.0f, 26.0f), z, 1.1f, true);
+    for (float z = dice.range(5.0f, 20.0f); z < kS; z += dice.range(30.0f, 45.0f))
         bush(trees, n++, -(hr + dice.range(2.5f, 4.0f)), z, 0.9f);
     for (float z = 20; z < kS; z += 55) pinwheel(content, -(hr + 1.2f), z);
 }
 
-void LevelDressing::snow(ObjectBuilder& content, Dice& dice) {
+void LevelDressing::snow(ObjectBuilder& content, eng::Random& dice) {
     const float hr = asphaltHalfWidth();
     water(content, -(hr + 20), -(hr + 45), Vec2(0.002f, 0.004f), -0.02f);  // frozen lake
     ObjectBuilder forest = vegetation(content, "Forest");
     int n = 0;
-    for (float z = dice.range(1, 5); z < kS; z += dice.range(5, 11)) {
-        const float x = dice.range(3, 28), scale = dice.range(0.9f, 1.7f);
+    for (float z = dice.range(1.0f, 5.0f); z < kS; z += dice.range(5.0f, 11.0f)) {
+        const float x = dice.range(3.0f, 28.0f), scale = dice.range(0.9f, 1.7f);
         pine(hr + x, z, scale, true);
-        if (dice.unit() < 0.5f) {
-            const float left = dice.range(3, 16), leftScale = dice.range(0.9f, 1.5f);
+        if (dice.value() < 0.5f) {
+            const float left = dice.range(3.0f, 16.0f), leftScale = dice.range(0.9f, 1.5f);
             pine(-(hr + left), z + 2, leftScale, true);
         }
     }
-    for (float z = dice.range(5, 20); z < kS; z += dice.range(35, 50))
+    for (float z = dice.range(5.0f, 20.0f); z < kS; z += dice.range(35.0f, 50.0f))
         bush(forest, n++, hr + dice.range(2.5f, 4.0f), z, 0.8f);
     snowman(-(hr + 4), 90);
     snowman(hr + 4, 210);
-    for (float z = dice.range(20, 60); z < kS; z += dice.range(80, 110))
-        windTurbine(content, hr + dice.range(40, 65), z, 45);
-    for (float z = dice.range(5, 20); z < kS; z += dice.range(30, 50)) scatterRock(dice, 3, 14, z, 0.5f, 1.3f);
+    for (float z = dice.range(20.0f, 60.0f); z < kS; z += dice.range(80.0f, 110.0f))
+        windTurbine(content, hr + dice.range(40.0f, 65.0f), z, 45);
+    for (float z = dice.range(5.0f, 20.0f); z < kS; z += dice.range(30.0f, 50.0f)) scatterRock(dice, 3, 14, z, 0.5f, 1.3f);
 }
 
 }  // namespace content

@@ -1,8 +1,11 @@
 #pragma once
-#include <cstdint>
 
 #include "content/LevelTheme.h"
 #include "platform/core/Math.h"
+
+namespace eng {
+class Random;
+}
 
 namespace content {
 
@@ -15,7 +18,8 @@ class SceneryChunks;
 // turbines, lamps and searchlights, rocks, mesas and dunes, monuments. Static
 // props join the tile's merged scenery; moving or lit ones (rotors, signs,
 // lamps, water) are objects under the tile's content. The same level and tile
-// are always dressed alike.
+// are always dressed alike: each tile draws from its own generator, seeded
+// by the level's name and the tile's number.
 class LevelDressing {
 public:
     LevelDressing(const LevelTheme& theme, ContentLibrary& library, SceneryChunks& chunks);
@@ -24,23 +28,15 @@ public:
     void dress(ObjectBuilder& content, int index);
 
 private:
-    // A small deterministic generator, so every build of a level looks the same.
-    struct Dice {
-        std::uint32_t state;
-        float unit();                      // [0, 1)
-        float range(float lo, float hi);   // [lo, hi)
-        int below(int n);                  // [0, n)
-    };
-
     float asphaltHalfWidth() const;
 
-    void countryside(ObjectBuilder& content, Dice& dice);
-    void city(ObjectBuilder& content, Dice& dice, bool night, bool metropolis);
-    void desert(ObjectBuilder& content, Dice& dice);
-    void dunes(ObjectBuilder& content, Dice& dice);
-    void egypt(ObjectBuilder& content, Dice& dice);
-    void japan(ObjectBuilder& content, Dice& dice);
-    void snow(ObjectBuilder& content, Dice& dice);
+    void countryside(ObjectBuilder& content, eng::Random& dice);
+    void city(ObjectBuilder& content, eng::Random& dice, bool night, bool metropolis);
+    void desert(ObjectBuilder& content, eng::Random& dice);
+    void dunes(ObjectBuilder& content, eng::Random& dice);
+    void egypt(ObjectBuilder& content, eng::Random& dice);
+    void japan(ObjectBuilder& content, eng::Random& dice);
+    void snow(ObjectBuilder& content, eng::Random& dice);
 
     // Props. x is the distance from the road centre (negative: left side).
     void tree(float x, float z, float scale, bool blossom);
@@ -50,13 +46,13 @@ private:
     void windTurbine(ObjectBuilder& content, float x, float z, float bladeSpeed);
     void billboard(ObjectBuilder& content, float x, float z, bool screen);
     void rotatingSign(ObjectBuilder& content, float x, float z);
-    void building(Dice& dice, float x, float z, float height, bool night);
+    void building(eng::Random& dice, float x, float z, float height, bool night);
     void streetLamp(ObjectBuilder& content, float x, float z);
     void searchlight(ObjectBuilder& content, float x, float z, float swing, float rate);
     void cactus(float x, float z, float scale);
     void rock(float x, float z, float scale, float yaw);
     // A rock on the left, `near` to `far` metres beyond the asphalt.
-    void scatterRock(Dice& dice, float near, float far, float z, float smallest, float largest);
+    void scatterRock(eng::Random& dice, float near, float far, float z, float smallest, float largest);
     void water(ObjectBuilder& content, float x0, float x1, const eng::Vec2& rate, float y = -0.05f);
     void windpump(ObjectBuilder& content, float x, float z);
     void radarDish(ObjectBuilder& content, float x, float z);
