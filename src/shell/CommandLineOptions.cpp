@@ -55,6 +55,11 @@ bool parseSeconds(const std::string& text, double& out) {
 
 }  // namespace
 
+int CommandLineOptions::fail(std::ostream& err, const std::string& message, int status) {
+    err << "overtake: " << message << "\n";
+    return status;
+}
+
 std::string CommandLineOptions::usage() {
     return "Usage:\n"
            "  overtake                      open the window at the start screen\n"

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,4 +39,6 @@ public:
     static bool parse(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error);
     // The --help text.
     static std::string usage();
+    // Writes "overtake: <message>" on its own line to `err` and gives back `status`.
+    static int fail(std::ostream& err, const std::string& message, int status = UsageError);
 };

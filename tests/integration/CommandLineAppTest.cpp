@@ -10,8 +10,10 @@
 #include "content/Content.h"
 #include "data/DataAssets.h"
 #include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "shell/CommandLineApp.h"
+#include "shell/CommandLineLog.h"
 
 namespace fs = std::filesystem;
 
@@ -60,4 +62,41 @@ TEST(CommandLineApp, TheDataFolderFollowsXdgThenHome) {
 
     if (xdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     if (home) setenv("HOME", savedHome.c_str(), 1);
+}
+
+// Without --log only errors reach the error stream; with it every line goes
+// to the file, tagged; a file that cannot be written is named.
+TEST(CommandLineApp, TheLogGoesToItsFileOrItsErrorsToTheErrorStream) {
+    char pattern[] = "/tmp/overtake-log-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    std::ostringstream err;
+    std::string error;
+    {
+        eng::Log log;
+        CommandLineLog target;
+        ASSERT_TRUE(target.attach(log, "", err, error));
+        log.info("quiet");
+        log.error("loud");
+    }
+    EXPECT_EQ(err.str(), "overtake: error: loud\n");
+    {
+        eng::Log log;
+        CommandLineLog target;
+        ASSERT_TRUE(target.attach(log, (dir / "game.log").string(), err, error));
+        log.info("started");
+        log.error("broken");
+    }
+    std::ifstream file(dir / "game.log");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "[info] started\n[error] broken\n");
+    EXPECT_EQ(err.str(), "overtake: error: loud\n") << "nothing more on the stream";
+
+    eng::Log log;
+    CommandLineLog target;
+    const std::string missing = (dir / "no-such-folder" / "game.log").string();
+    EXPECT_FALSE(target.attach(log, missing, err, error));
+    EXPECT_EQ(error, missing + ": cannot write the log file");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }

@@ -1,0 +1,27 @@
+#include "shell/CommandLineLog.h"
+
+#include "platform/core/Log.h"
+
+CommandLineLog::~CommandLineLog() {
+    if (file_) std::fclose(file_);
+}
+
+bool CommandLineLog::attach(eng::Log& log, const std::string& path, std::ostream& err, std::string& error) {
+    if (path.empty()) {
+        log.setSink([&err](eng::LogLevel level, const std::string& text) {
+            if (level == eng::LogLevel::Error) err << "overtake: error: " << text << "\n";
+        });
+        return true;
+    }
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        error = path + ": cannot write the log file";
+        return false;
+    }
+    std::FILE* f = file_;
+    log.setSink([f](eng::LogLevel level, const std::string& text) {
+        std::fprintf(f, "%s %s\n", level == eng::LogLevel::Error ? "[error]" : "[info]", text.c_str());
+        if (level == eng::LogLevel::Error) std::fflush(f);
+    });
+    return true;
+}
