@@ -37,7 +37,9 @@ struct GuiCommand;
 // opaque meshes, then, farthest first, transparent meshes, 3D texts, trails
 // and particles. The retained interface goes on top in screen space. The
 // immediate-mode commands follow in renderGui(), after the engine's GUI pass
-// has recorded them. Without any camera the frame is dark grey.
+// has recorded them. Without any camera the frame is dark grey. What a
+// camera draws, in which order and how, is decided by its RenderQueue; this
+// class submits the built queue to the GL.
 //
 // Materials: "_Color" (or "_TintColor") times the main texture ("_MainTex",
 // white when empty; names from GlTextureCache) with its own offset and
