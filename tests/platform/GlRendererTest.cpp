@@ -288,6 +288,16 @@ TEST_F(GlRendererTest, MaterialTexturesByNameWithOffset) {
     EXPECT_EQ(engine.log().count("Texture not found: \"no-such-texture\""), 1u);
 }
 
+// The engine's own textures are generic; the game's come with its content.
+TEST(GlTextureCacheBuiltIns, AreOnlyGeneric) {
+    for (const char* name : {"white", "checker", "particle"}) {
+        EXPECT_TRUE(GlTextureCache::hasTexture(name)) << name;
+        EXPECT_FALSE(GlTextureCache::generate(name).empty()) << name;
+    }
+    for (const char* name : {"asphalt", "road", "grass", "sand", "snow", "water", "stripes"})
+        EXPECT_FALSE(GlTextureCache::hasTexture(name)) << name;
+}
+
 // A flat face under one white light straight along its normal and no ambient
 // light shows its colour exactly, however it is lit; glossy and metal
 // materials add their highlight; a two-sided face seen from behind is lit on
