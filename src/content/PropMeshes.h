@@ -9,7 +9,8 @@ namespace content {
 
 // The meshes of the level props, each built once per process (by name, in
 // the content library) and shared by every tile that places it. Props stand
-// on their local origin, facing -z (towards the traffic) where they face at all.
+// on their local origin unless said otherwise, facing -z (towards the
+// traffic) where they face at all.
 class PropMeshes {
 public:
     static std::shared_ptr<eng::Mesh> tree();
