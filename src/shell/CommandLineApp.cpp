@@ -1,6 +1,7 @@
 #include "shell/CommandLineApp.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "data/DataAssets.h"
@@ -8,6 +9,7 @@
 #include "platform/prefs/SqlitePrefStore.h"
 #include "shell/CommandLineLog.h"
 #include "shell/CommandLineOptions.h"
+#include "shell/DataFolderLock.h"
 #include "shell/HeadlessCommand.h"
 #include "shell/WindowLoop.h"
 
@@ -52,14 +54,33 @@ int CommandLineApp::run(const std::vector<std::string>& args, const ContentRegis
     const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     if (dataDir.empty()) return fail("no data folder: set XDG_DATA_HOME or HOME, or give --data-dir DIR", UsageError);
 
+    std::error_code ec;
+    if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec))
+        return fail(dataDir + ": the data folder is not a folder", UsageError);
+
     // The log outlives the engine: the engine logs while it shuts down.
     CommandLineLog logTarget;
-    eng::Engine engine;
-    if (!logTarget.attach(engine.log(), options.log, err, error)) return fail(error, UsageError);
+    int status = 0;
+    {
+        eng::Engine engine;
+        if (!logTarget.attach(engine.log(), options.log, err, error)) return fail(error, UsageError);
+        status = runWithEngine(engine, options, dataDir, registerContent, out, err);
+    }
+    if (!logTarget.finish(error) && status == 0) return fail(error, UsageError);
+    return status;
+}
+
+int CommandLineApp::runWithEngine(eng::Engine& engine, const CommandLineOptions& options, const std::string& dataDir,
+                                  const ContentRegistrar& registerContent, std::ostream& out, std::ostream& err) {
+    std::string error;
+    // One window per data folder; headless runs share it freely (the store adds their payments up).
+    DataFolderLock lock;
+    if (!options.headless && !lock.take(dataDir, error))
+        return CommandLineOptions::fail(err, error, WindowLoop::FolderInUse);
     engine.setPrefs(eng::SqlitePrefStore::open(dataDir + "/prefs.sqlite", engine.log()));
 
     registerContent(engine);
-    if (!DataAssets::validateAll(engine, error)) return fail(error, UsageError);
+    if (!DataAssets::validateAll(engine, error)) return CommandLineOptions::fail(err, error, UsageError);
 
     if (options.headless) return HeadlessCommand::run(engine, options, out, err);
     return WindowLoop::run(engine, options, dataDir, err);

@@ -18,10 +18,21 @@ bool CommandLineLog::attach(eng::Log& log, const std::string& path, std::ostream
         error = path + ": cannot write the log file";
         return false;
     }
+    path_ = path;
     std::FILE* f = file_;
     log.setSink([f](eng::LogLevel level, const std::string& text) {
         std::fprintf(f, "%s %s\n", level == eng::LogLevel::Error ? "[error]" : "[info]", text.c_str());
         if (level == eng::LogLevel::Error) std::fflush(f);
     });
     return true;
+}
+
+bool CommandLineLog::finish(std::string& error) {
+    if (!file_) return true;
+    const bool failed = std::ferror(file_) != 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!failed && closed) return true;
+    error = path_ + ": the log could not be written completely";
+    return false;
 }

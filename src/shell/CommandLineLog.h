@@ -21,7 +21,11 @@ public:
     // an empty path, its errors to `err`. False with the message when the
     // file cannot be written.
     bool attach(eng::Log& log, const std::string& path, std::ostream& err, std::string& error);
+    // Closes the log file; false with the message when some line could not be
+    // written (a full disk). Call it after the engine is gone.
+    bool finish(std::string& error);
 
 private:
     std::FILE* file_ = nullptr;
+    std::string path_;
 };

@@ -19,13 +19,14 @@ namespace {
 
 constexpr int UsageError = CommandLineOptions::UsageError;
 
-// Set by SIGTERM or SIGINT while a window runs.
+// Set by SIGTERM, SIGINT or SIGHUP while a window runs.
 volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void onStopSignal(int) { stopRequested = 1; }
 
-// While it lives, SIGTERM and SIGINT end the window's loop the way closing
-// the window does, so the quit save runs; the previous handlers come back after.
+// While it lives, SIGTERM, SIGINT and SIGHUP (the terminal closing) end the
+// window's loop the way closing the window does, so the quit save runs; the
+// previous handlers come back after.
 class StopSignals {
 public:
     StopSignals() {
@@ -35,16 +36,18 @@ public:
         sigemptyset(&action.sa_mask);
         sigaction(SIGTERM, &action, &previousTerm_);
         sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGHUP, &action, &previousHup_);
     }
     ~StopSignals() {
         sigaction(SIGTERM, &previousTerm_, nullptr);
         sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGHUP, &previousHup_, nullptr);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
-    struct sigaction previousTerm_ {}, previousInt_ {};
+    struct sigaction previousTerm_ {}, previousInt_ {}, previousHup_ {};
 };
 
 std::string sceneList(eng::Engine& engine, int from) {

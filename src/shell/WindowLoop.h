@@ -17,6 +17,9 @@ class WindowLoop {
 public:
     // Exit status: 0 when the window closed, 1 when no window (or first
     // scene) could be made, the usage error for an unknown scene or car.
+    // Exit status when another window of the game has the data folder open.
+    static constexpr int FolderInUse = 3;
+
     static int run(eng::Engine& engine, const CommandLineOptions& options, const std::string& dataDir,
                    std::ostream& err);
 };

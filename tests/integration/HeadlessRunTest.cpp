@@ -184,6 +184,8 @@ TEST_F(HeadlessRunTest, BadInputsExitWithStatus2AndAClearMessage) {
         {{"--level", "highway", "--seed", "x"}, "option --seed: 'x' is not a seed"},
         {{"--level", "highway", "--trace", path("no/such/dir/t").string()},
          path("no/such/dir/t").string() + ": cannot write the trace file"},
+        {{"--level", "highway", "--data-dir", path("bad.jsonl").string()},
+         path("bad.jsonl").string() + ": the data folder is not a folder"},
     };
     for (const Case& c : cases) {
         const Result r = headless("data", c.args);
@@ -239,4 +241,16 @@ TEST_F(HeadlessRunTest, ConcurrentRunsOnOneStoreAllPay) {
     ASSERT_GT(paid, 0);
     eng::Log log;
     EXPECT_EQ(eng::SqlitePrefStore::open(path("data/prefs.sqlite").string(), log)->getInt("MoneyInBank", -1), paid);
+}
+
+// A log or trace that cannot be written completely (a full disk) fails the run alike.
+TEST_F(HeadlessRunTest, AFullDiskForTheLogOrTraceIsStatus2) {
+    for (const std::string option : {"--log", "--trace"}) {
+        const Result r = headless("data", {"--level", "highway", "--seconds", "1", option, "/dev/full"});
+        EXPECT_EQ(r.status, 2) << option << "\n" << r.err;
+        EXPECT_NE(r.err.find("overtake: /dev/full: the " + std::string(option == "--log" ? "log" : "trace") +
+                             " could not be written completely"),
+                  std::string::npos)
+            << r.err;
+    }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <csignal>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -285,25 +287,39 @@ TEST_F(GameWindow, FrameShowsTheRoadAndTheSpeedReadout) {
     EXPECT_LT(text, area / 2) << "the readout's background is not text-coloured" << saved;
 }
 
-// SIGTERM (as at logout) ends the game the way closing its window does: the
-// loop finishes, the quit save runs and the exit is a normal one.
-TEST(GameWindowSignal, EndsNormallyOnSigterm) {
+// SIGTERM (as at logout) and SIGHUP (its terminal closing) end the game the
+// way closing its window does: the loop finishes, the quit save runs and the
+// exit is a normal one. While it runs, a second window on its data folder is
+// refused with one line.
+TEST(GameWindowSignal, EndsNormallyOnSigtermAndSighupAndKeepsItsDataFolderToItself) {
     std::unique_ptr<VirtualDisplay> server;
     const std::string display = VirtualDisplay::privateOrCurrent(server);
     const std::string skip = WindowProgram::unavailable(display);
     if (!skip.empty()) GTEST_SKIP() << skip;
-    const std::string dir = WindowProgram::freshFolder("game-sigterm");
-    const std::string trace = dir + "/trace.jsonl";
-    WindowProgram game({OVERTAKE_BINARY,
-                        {"--level", "highway", "--data-dir", dir, "--log", dir + "/game.log", "--trace", trace},
-                        dir,
-                        {{"ASAN_OPTIONS", "detect_leaks=0"}},
-                        display});
-    std::string error;
-    ASSERT_TRUE(game.start(error)) << error;
-    ASSERT_TRUE(game.waitForWindow(120)) << game.output();
-    ASSERT_TRUE(waitForGameTime(game, trace, 0.5, 120)) << game.output();
-    const int status = game.stop(60);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << game.output();
-    EXPECT_EQ(readFile(dir + "/game.log").find("[error]"), std::string::npos) << readFile(dir + "/game.log");
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        const std::string dir = WindowProgram::freshFolder("game-signal");
+        const std::string trace = dir + "/trace.jsonl";
+        WindowProgram game({OVERTAKE_BINARY,
+                            {"--level", "highway", "--data-dir", dir, "--log", dir + "/game.log", "--trace", trace},
+                            dir,
+                            {{"ASAN_OPTIONS", "detect_leaks=0"}},
+                            display});
+        std::string error;
+        ASSERT_TRUE(game.start(error)) << error;
+        ASSERT_TRUE(game.waitForWindow(120)) << game.output();
+        ASSERT_TRUE(waitForGameTime(game, trace, 0.5, 120)) << game.output();
+        if (signal == SIGTERM) {
+            const std::string second = dir + "/second.err";
+            const std::string cmd = "DISPLAY=" + display + " ASAN_OPTIONS=detect_leaks=0 '" + OVERTAKE_BINARY +
+                                    "' --level highway --data-dir '" + dir + "' 2>'" + second + "' </dev/null";
+            const int raw = std::system(cmd.c_str());
+            EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 3) << "status " << raw;
+            EXPECT_EQ(readFile(second), "overtake: another window of the game is open on the data folder " + dir +
+                                            "; close it first\n");
+        }
+        const int status = game.stop(60, signal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << game.output();
+        EXPECT_EQ(readFile(dir + "/game.log").find("[error]"), std::string::npos) << readFile(dir + "/game.log");
+    }
 }

@@ -270,9 +270,9 @@ bool WindowProgram::waitForExit(double seconds) {
     return !running();
 }
 
-int WindowProgram::stop(double graceSeconds) {
+int WindowProgram::stop(double graceSeconds, int signal) {
     if (!running()) return status_;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(graceSeconds);
     while (std::chrono::steady_clock::now() < end) {
         if (!running()) return status_;

@@ -64,9 +64,9 @@ public:
     // Waits for the program to end by itself; false on timeout.
     bool waitForExit(double seconds);
 
-    // Asks the program to end (SIGTERM), then kills it after the grace time.
-    // The wait status of the program (see <sys/wait.h>), or -1.
-    int stop(double graceSeconds = 10);
+    // Asks the program to end (SIGTERM, or `signal`), then kills it after the
+    // grace time. The wait status of the program (see <sys/wait.h>), or -1.
+    int stop(double graceSeconds = 10, int signal = 15);
     int exitStatus() const { return status_; }
 
 private:
