@@ -84,6 +84,19 @@ TEST(DataAssets, ABrokenAssetIsReportedWithItsFileAndField) {
              json w = datatest::wheelList({});
              datatest::writeAsset(dir, "Rims/Alpha", w);
          }, "Rims/Alpha.json", ": ClsWheels: needs at least 1 entry"},
+        {"a number beyond a double", [](const std::string& dir) {
+             datatest::writeText(dir + "/SO_MainManager.json", "{\"type\":\"SO_MainManager\",\"SfxVolume\":1e400}");
+         }, "SO_MainManager.json", ": malformed JSON: [json.exception.out_of_range.406] number overflow"},
+        {"a NUL byte", [](const std::string& dir) {
+             datatest::writeText(dir + "/SO_MainManager.json", std::string("{\"type\":\0\"SO_MainManager\"}", 26));
+         }, "SO_MainManager.json", ": malformed JSON: a NUL byte at byte 9"},
+        {"a folder in place of the asset", [](const std::string& dir) {
+             std::filesystem::remove(dir + "/SO_MainManager.json");
+             std::filesystem::create_directory(dir + "/SO_MainManager.json");
+         }, "SO_MainManager.json", ": not a file"},
+        {"an unsigned price beyond the int range", editCatalogue([](json& c) {
+             c["ClsCars"][0]["Price"] = 18446744073709551615ull;
+         }), "SO_PlayerVehicles.json", ": ClsCars[0].Price: outside the 32-bit range"},
         {"settings volume", [](const std::string& dir) {
              datatest::writeAsset(dir, "SO_MainManager", {{"type", "SO_MainManager"}, {"ControlType", 0},
                                                           {"QualityLevel", 2}, {"SfxVolume", 1.5}, {"MusicVolume", 1}});

@@ -2,7 +2,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -43,8 +47,10 @@ std::vector<std::string> Resources::defaultDataDirectories() {
 
 std::optional<std::string> Resources::dataAssetPath(const std::string& name) const {
     for (const auto& d : dataDirs_) {
+        // The first that exists, readable or not: what is wrong with it is said, not skipped.
         const std::string p = d + "/" + name + ".json";
-        if (::access(p.c_str(), R_OK) == 0) return p;
+        struct stat st;
+        if (::stat(p.c_str(), &st) == 0) return p;
     }
     return std::nullopt;
 }
@@ -58,13 +64,19 @@ const nlohmann::json& Resources::loadData(const std::string& name) {
         for (const auto& d : dataDirs_) where += (where.empty() ? "" : ", ") + d;
         throw DataAssetError("data asset \"" + clipped(name) + "\" not found (looked in: " + where + ")");
     }
-    std::ifstream in(*path);
-    if (!in) throw DataAssetError(*path + ": cannot be read");
+    struct stat st;
+    if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw DataAssetError(*path + ": not a file");
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) throw DataAssetError(*path + ": cannot be read (" + std::strerror(errno) + ")");
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) throw DataAssetError(*path + ": cannot be read");
+    const std::string text = ss.str();
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        throw DataAssetError(*path + ": malformed JSON: a NUL byte at byte " + std::to_string(nul + 1));
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(ss.str());
+        j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // Numbers beyond a double's range are reported here too.
         throw DataAssetError(*path + ": malformed JSON: " + clipped(e.what(), 160));
