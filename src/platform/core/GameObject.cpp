@@ -82,6 +82,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
 
     parent_ = newParent;
+    transform_.parentChanged();
     engine_->activityChanged();
     if (newParent) {
         scene_ = newParent->scene_;

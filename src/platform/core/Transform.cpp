@@ -7,6 +7,7 @@ namespace eng {
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
     eulerValid_ = false;
+    localChanged();
 }
 
 Vec3 Transform::localEulerAngles() const { return eulerValid_ ? localEuler_ : eulerFromQuat(localRotation_); }
@@ -15,42 +16,100 @@ void Transform::setLocalEulerAngles(const Vec3& degrees) {
     localEuler_ = degrees;
     localRotation_ = quatFromEuler(degrees);
     eulerValid_ = true;
+    localChanged();
 }
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
-Mat4 Transform::localMatrix() const {
-    // Translation * rotation * scale, built directly.
-    Mat4 m = glm::mat4_cast(localRotation_);
-    m[0] *= localScale_.x;
-    m[1] *= localScale_.y;
-    m[2] *= localScale_.z;
-    m[3] = Vec4(localPosition_, 1.0f);
-    return m;
+// ---------------------------------------------------------------- caching
+
+void Transform::markDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (const auto& c : owner_->children_) c->transform_.markDirty();
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 m = localMatrix();
-    for (const Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
-    return m;
+void Transform::parentChanged() {
+    markDirty();
+    ++hierarchyStamp_;
+    for (const auto& c : owner_->children_) c->transform_.parentChanged();
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+void Transform::cleanSlow() const {
+    if (const Transform* p = parent()) p->clean();
+    dirty_ = false;
+    cached_ = 0;
+    ++stamp_;
+}
+
+std::uint64_t Transform::worldStamp() const {
+    clean();
+    return stamp_;
+}
+
+// The world values below are each computed by the same walk up the parents as
+// without the cache, so cached and uncached results agree to the bit.
+
+const Mat4& Transform::localMatrix() const {
+    if (!localValid_) {
+        // Translation * rotation * scale, built directly.
+        local_ = glm::mat4_cast(localRotation_);
+        local_[0] *= localScale_.x;
+        local_[1] *= localScale_.y;
+        local_[2] *= localScale_.z;
+        local_[3] = Vec4(localPosition_, 1.0f);
+        localValid_ = true;
+    }
+    return local_;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    clean();
+    if (!(cached_ & CachedMatrix)) {
+        Mat4 m = localMatrix();
+        for (const Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+        world_ = m;
+        cached_ |= CachedMatrix;
+    }
+    return world_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+    clean();
+    if (!(cached_ & CachedInverse)) {
+        inverse_ = glm::inverse(localToWorldMatrix());
+        cached_ |= CachedInverse;
+    }
+    return inverse_;
+}
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? Vec3(p->localToWorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
+    if (!p) return localPosition_;
+    clean();
+    if (!(cached_ & CachedPosition)) {
+        worldPosition_ = Vec3(p->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+        cached_ |= CachedPosition;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(const Vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)) : world;
+    localChanged();
 }
 
 Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
-    return q;
+    if (!parent()) return localRotation_;
+    clean();
+    if (!(cached_ & CachedRotation)) {
+        Quat q = localRotation_;
+        for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+        worldRotation_ = q;
+        cached_ |= CachedRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -72,9 +131,15 @@ void Transform::setEulerAngles(const Vec3& degrees) {
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (const Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
-    return s;
+    if (!parent()) return localScale_;
+    clean();
+    if (!(cached_ & CachedScale)) {
+        Vec3 s = localScale_;
+        for (const Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+        worldScale_ = s;
+        cached_ |= CachedScale;
+    }
+    return worldScale_;
 }
 
 Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, 1); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -14,21 +15,33 @@ enum class Space { Self, World };
 // hierarchy itself (parent and children) belongs to GameObject; the transform
 // reads it. Euler angles last written are kept so that reading them back gives
 // what was written.
+//
+// World values are cached: changing a local value or the parent marks this
+// transform and every descendant dirty, and each world value is recomputed on
+// its next read with the same arithmetic as an uncached walk up the parents.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
 
     // Local (relative to the parent).
     const Vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        localChanged();
+    }
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q);
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(const Vec3& degrees);
     const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        localChanged();
+    }
 
     // World.
     Vec3 position() const;
@@ -47,12 +60,19 @@ public:
     void rotate(const Vec3& eulerDegrees, Space space = Space::Self);
     void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
-    Mat4 localMatrix() const;
-    Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const;
+    const Mat4& localMatrix() const;
+    const Mat4& localToWorldMatrix() const;
+    const Mat4& worldToLocalMatrix() const;
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
     Vec3 transformDirection(const Vec3& local) const;
+
+    // Changes whenever a world value of this transform may have changed (its
+    // own local values, its parent or any ancestor's): caches built from the
+    // world pose keep the stamp they were built at and rebuild when it differs.
+    std::uint64_t worldStamp() const;
+    // Changes whenever this transform or an ancestor gets a new parent.
+    std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
     // Hierarchy views.
     Transform* parent() const;
@@ -66,12 +86,52 @@ public:
     bool isChildOf(const Transform& ancestor) const;
 
 private:
+    friend class GameObject;
+
+    // World values held, one bit each.
+    enum Cached : unsigned {
+        CachedMatrix = 1u << 0,
+        CachedInverse = 1u << 1,
+        CachedPosition = 1u << 2,
+        CachedRotation = 1u << 3,
+        CachedScale = 1u << 4,
+    };
+
+    // A local value changed: the local matrix and the subtree's world values are stale.
+    void localChanged() {
+        localValid_ = false;
+        markDirty();
+    }
+    // Marks this transform and its descendants. A dirty transform's descendants
+    // are always dirty (a transform is cleaned only after its parents), so a
+    // dirty one stops the walk.
+    void markDirty();
+    // Called by GameObject once the parent has changed.
+    void parentChanged();
+    // Drops the world values of a dirty transform, cleaning its parents first.
+    void clean() const {
+        if (dirty_) cleanSlow();
+    }
+    void cleanSlow() const;
+
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Vec3 localEuler_{0, 0, 0};
     bool eulerValid_ = true;
+
+    mutable bool localValid_ = false;
+    mutable bool dirty_ = true;
+    mutable unsigned cached_ = 0;
+    mutable std::uint64_t stamp_ = 0;
+    std::uint64_t hierarchyStamp_ = 0;
+    mutable Mat4 local_{1.0f};
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 inverse_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldPosition_{0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 } // namespace eng

@@ -15,8 +15,26 @@ Rigidbody* BoxCollider::attachedRigidbody() const {
     return nullptr;
 }
 
-OrientedBox BoxCollider::worldBox() const {
-    return OrientedBox::fromLocal(transform().localToWorldMatrix(), center, size);
+void BoxCollider::refreshBox() const {
+    const Transform& t = transform();
+    const std::uint64_t stamp = t.worldStamp();
+    if (boxValid_ && stamp == boxStamp_ && center == boxCenter_ && size == boxSize_) return;
+    box_ = OrientedBox::fromLocal(t.localToWorldMatrix(), center, size);
+    boxBounds_ = box_.bounds();
+    boxCenter_ = center;
+    boxSize_ = size;
+    boxStamp_ = stamp;
+    boxValid_ = true;
+}
+
+const OrientedBox& BoxCollider::worldBox() const {
+    refreshBox();
+    return box_;
+}
+
+const Aabb& BoxCollider::worldBounds() const {
+    refreshBox();
+    return boxBounds_;
 }
 
 bool BoxCollider::overlaps(const BoxCollider& other) const { return eng::overlaps(worldBox(), other.worldBox()); }

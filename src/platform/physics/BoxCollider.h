@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -26,8 +27,11 @@ public:
     const std::string& tag() const;
     // The nearest active, enabled body on this object or a parent; nullptr when none.
     Rigidbody* attachedRigidbody() const;
-    // The box in world space as the object stands now.
-    OrientedBox worldBox() const;
+    // The box in world space as the object stands now; kept until the
+    // transform's world pose, the centre or the size changes.
+    const OrientedBox& worldBox() const;
+    // The axis-aligned box around worldBox().
+    const Aabb& worldBounds() const;
     bool overlaps(const BoxCollider& other) const;
 
     void onEnable() override;
@@ -35,8 +39,25 @@ public:
 
 private:
     friend class Physics;
+    void refreshBox() const;
+
     std::size_t physicsSlot_ = 0;
     bool registered_ = false;
+
+    // worldBox() and what it was built from.
+    mutable OrientedBox box_;
+    mutable Aabb boxBounds_;
+    mutable Vec3 boxCenter_{0, 0, 0};
+    mutable Vec3 boxSize_{0, 0, 0};
+    mutable std::uint64_t boxStamp_ = 0;
+    mutable bool boxValid_ = false;
+
+    // The physics step's attachedRigidbody(), kept while the registered bodies
+    // and this object's ancestry stay as they were.
+    Rigidbody* stepBody_ = nullptr;
+    std::uint64_t stepBodyVersion_ = 0;
+    std::uint64_t stepBodyHierarchy_ = 0;
+    bool stepBodyValid_ = false;
 };
 
 }  // namespace eng

@@ -35,6 +35,7 @@ void Physics::removeCollider(BoxCollider& c) {
 void Physics::addBody(Rigidbody& b) {
     if (b.registered_) return;
     b.registered_ = true;
+    ++bodiesVersion_;
     b.physicsSlot_ = bodies_.size();
     bodies_.push_back(&b);
 }
@@ -42,6 +43,7 @@ void Physics::addBody(Rigidbody& b) {
 void Physics::removeBody(Rigidbody& b) {
     if (!b.registered_) return;
     b.registered_ = false;
+    ++bodiesVersion_;
     const std::size_t slot = b.physicsSlot_;
     bodies_[slot] = bodies_.back();
     bodies_[slot]->physicsSlot_ = slot;
@@ -52,17 +54,17 @@ void Physics::removeBody(Rigidbody& b) {
 
 void Physics::step(float dt) {
     integrate(dt);
-    std::vector<PendingContact> now = findOverlaps();
+    findOverlaps();
 
     // New pairs are gathered first and reported after the whole step.
-    std::vector<PairKey> keys;
-    keys.reserve(now.size());
+    keys_.clear();
     std::vector<PendingContact> began;
-    for (auto& p : now) {
-        keys.push_back(p.key);
+    for (auto& p : overlaps_) {
+        keys_.push_back(p.key);
         if (!std::binary_search(touching_.begin(), touching_.end(), p.key)) began.push_back(std::move(p));
     }
-    touching_.swap(keys);
+    overlaps_.clear();
+    touching_.swap(keys_);
     for (const auto& p : began) report(p);
 }
 
@@ -72,41 +74,55 @@ void Physics::integrate(float dt) {
         if (!b->isKinematic && b->isActiveAndEnabled()) b->integrate(dt, gravity_);
 }
 
-std::vector<Physics::PendingContact> Physics::findOverlaps() {
+Rigidbody* Physics::bodyOf(BoxCollider& c) const {
+    // A body can only start or stop counting by enabling or disabling, which
+    // registers or removes it, or by the object's ancestry changing.
+    const std::uint64_t hierarchy = c.transform().hierarchyStamp();
+    if (!c.stepBodyValid_ || c.stepBodyVersion_ != bodiesVersion_ || c.stepBodyHierarchy_ != hierarchy ||
+        (c.stepBody_ && !c.stepBody_->isActiveAndEnabled())) {
+        c.stepBody_ = c.attachedRigidbody();
+        c.stepBodyVersion_ = bodiesVersion_;
+        c.stepBodyHierarchy_ = hierarchy;
+        c.stepBodyValid_ = true;
+    }
+    return c.stepBody_;
+}
+
+void Physics::findOverlaps() {
     scratch_.clear();
     for (BoxCollider* c : colliders_) {
         if (!c->isActiveAndEnabled()) continue;
-        const OrientedBox box = c->worldBox();
-        scratch_.push_back({c, c->attachedRigidbody(), box, box.bounds()});
+        scratch_.push_back({c, bodyOf(*c), &c->worldBox(), c->worldBounds(), c->creationIndex()});
     }
-    // Sort and sweep along z, the long axis of the road.
+    // Sort and sweep along z, the long axis of the road. Creation indices are
+    // unique, so the order is total and does not depend on the sort.
     std::sort(scratch_.begin(), scratch_.end(), [](const Entry& l, const Entry& r) {
         if (l.bounds.min.z != r.bounds.min.z) return l.bounds.min.z < r.bounds.min.z;
-        return l.collider->creationIndex() < r.collider->creationIndex();
+        return l.order < r.order;
     });
-    std::vector<PendingContact> out;
+    overlaps_.clear();
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         const Entry& a = scratch_[i];
         for (std::size_t j = i + 1; j < scratch_.size() && scratch_[j].bounds.min.z <= a.bounds.max.z; ++j) {
             const Entry& b = scratch_[j];
             if (!a.body && !b.body) continue;  // two static colliders never meet
             if (a.body == b.body) continue;    // parts of one body
-            if (!a.bounds.overlaps(b.bounds) || !overlaps(a.box, b.box)) continue;
-            const bool aFirst = a.collider->creationIndex() < b.collider->creationIndex();
+            if (!a.bounds.overlaps(b.bounds) || !overlaps(*a.box, *b.box)) continue;
+            const bool aFirst = a.order < b.order;
             const Entry& lo = aFirst ? a : b;
             const Entry& hi = aFirst ? b : a;
             PendingContact p;
-            p.key = {lo.collider->creationIndex(), hi.collider->creationIndex()};
+            p.key = {lo.order, hi.order};
             p.a = lo.collider;
             p.b = hi.collider;
             p.bodyA = lo.body;
             p.bodyB = hi.body;
-            p.point = (lo.box.closestPoint(hi.box.center) + hi.box.closestPoint(lo.box.center)) * 0.5f;
-            out.push_back(std::move(p));
+            p.point = (lo.box->closestPoint(hi.box->center) + hi.box->closestPoint(lo.box->center)) * 0.5f;
+            overlaps_.push_back(std::move(p));
         }
     }
-    std::sort(out.begin(), out.end(), [](const PendingContact& l, const PendingContact& r) { return l.key < r.key; });
-    return out;
+    std::sort(overlaps_.begin(), overlaps_.end(),
+              [](const PendingContact& l, const PendingContact& r) { return l.key < r.key; });
 }
 
 // ---------------------------------------------------------------- reports

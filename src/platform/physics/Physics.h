@@ -59,8 +59,9 @@ private:
     struct Entry {
         BoxCollider* collider;
         Rigidbody* body;
-        OrientedBox box;
+        const OrientedBox* box;  // the collider's cached world box; no game code runs while it is used
         Aabb bounds;
+        std::uint64_t order;     // the collider's creation index
     };
     struct PendingContact {
         PairKey key;
@@ -70,8 +71,10 @@ private:
     };
 
     void integrate(float dt);
-    // Pairs overlapping now (at least one side with a body), sorted by key.
-    std::vector<PendingContact> findOverlaps();
+    // Pairs overlapping now (at least one side with a body) into overlaps_, sorted by key.
+    void findOverlaps();
+    // attachedRigidbody() of a collider, remembered between steps.
+    Rigidbody* bodyOf(BoxCollider& c) const;
     void report(const PendingContact& p);
     static void tell(const Ref<BoxCollider>& self, const Ref<Rigidbody>& selfBody, const Contact& contact);
 
@@ -81,7 +84,12 @@ private:
     std::vector<Rigidbody*> bodies_;
     // Pairs that overlapped at the end of the last step, sorted.
     std::vector<PairKey> touching_;
+    // Changes whenever a body registers or leaves.
+    std::uint64_t bodiesVersion_ = 0;
+    // Per-step lists, kept to reuse their storage.
     std::vector<Entry> scratch_;
+    std::vector<PendingContact> overlaps_;
+    std::vector<PairKey> keys_;
 };
 
 }  // namespace eng

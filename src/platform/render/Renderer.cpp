@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Transform.h"
+
 namespace eng {
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
@@ -35,6 +37,18 @@ std::shared_ptr<Material> Renderer::material() {
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
     for (std::size_t i = 0; i < slots_.size(); ++i) instanceOf(i);
     return slots_;
+}
+
+const Bounds& Renderer::boundsThroughTransform(const Bounds& local) const {
+    const Transform& t = transform();
+    const std::uint64_t stamp = t.worldStamp();
+    if (!boundsValid_ || stamp != boundsStamp_ || local != localBounds_) {
+        worldBounds_ = local.transformed(t.localToWorldMatrix());
+        localBounds_ = local;
+        boundsStamp_ = stamp;
+        boundsValid_ = true;
+    }
+    return worldBounds_;
 }
 
 void Renderer::pruneInstances() {

@@ -40,6 +40,11 @@ public:
     // As of the last visibility pass.
     bool isVisible() const { return visible_; }
 
+protected:
+    // A local-space box carried through the object's world matrix; the result
+    // is kept until the box or the transform's world pose changes.
+    const Bounds& boundsThroughTransform(const Bounds& local) const;
+
 private:
     friend class RenderWorld;
     std::shared_ptr<Material> instanceOf(std::size_t slot);
@@ -49,6 +54,12 @@ private:
     std::vector<const Material*> instances_;  // slots holding copies this renderer made
     bool visible_ = false;
     std::uint64_t pass_ = 0;  // the visibility pass that last looked at it
+
+    // boundsThroughTransform's last answer and what it was computed from.
+    mutable Bounds localBounds_;
+    mutable Bounds worldBounds_;
+    mutable std::uint64_t boundsStamp_ = 0;
+    mutable bool boundsValid_ = false;
 };
 
 }  // namespace eng

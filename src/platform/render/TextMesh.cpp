@@ -37,6 +37,6 @@ Bounds TextMesh::localBounds() const {
     return {Vec3(x0, y1 - h, 0), Vec3(x0 + w, y1, 0)};
 }
 
-std::optional<Bounds> TextMesh::worldBounds() const { return localBounds().transformed(transform().localToWorldMatrix()); }
+std::optional<Bounds> TextMesh::worldBounds() const { return boundsThroughTransform(localBounds()); }
 
 }  // namespace eng
