@@ -289,6 +289,48 @@ TEST(Physics, BodyOnAParentTellsBothObjectsAndIgnoresItsOwnParts) {
     EXPECT_TRUE(wallLog.seen[0].other == &car) << "the other side is the body's object";
 }
 
+TEST(Physics, ContactsFollowAMovedParentReparentingAndBodyChanges) {
+    // Boxes and bodies are remembered between steps; each change below must reach them.
+    Engine engine;
+    GameObject& wall = boxObject(engine, "wall", {0, 0, 10}, "wall");
+    auto& wallLog = wall.addComponent<ContactLog>();
+    GameObject& carrier = engine.createObject("carrier");
+    GameObject& rider = boxObject(engine, "rider", {0, 0, 0}, "rider", Vec3(1), &carrier);
+    rider.addComponent<Rigidbody>();
+    GameObject& plate = boxObject(engine, "plate", {5, 0, 10}, "plate");  // static, beside nothing yet
+    GameObject& sled = engine.createObject("sled");
+    sled.transform().setPosition({5, 0, 0});
+    Rigidbody& sledBody = sled.addComponent<Rigidbody>();
+    GameObject& post = boxObject(engine, "post", {5, 0, 10.5f}, "post");  // overlaps the plate
+    post.addComponent<ContactLog>();
+
+    auto step = [&] { engine.physics().step(kStep); };
+    step();
+    EXPECT_TRUE(wallLog.seen.empty());
+    EXPECT_TRUE(post.getComponent<ContactLog>()->seen.empty()) << "two statics";
+
+    carrier.transform().setPosition({0, 0, 9.5f});  // the rider's parent moves it into the wall
+    step();
+    EXPECT_EQ(wallLog.tags(), (std::vector<std::string>{"rider"}));
+
+    plate.setParent(&sled, true);  // the plate now rides on a body
+    step();
+    EXPECT_EQ(post.getComponent<ContactLog>()->tags(), (std::vector<std::string>{"plate"}));
+
+    sledBody.setEnabled(false);  // static again: the pair ends
+    step();
+    sledBody.setEnabled(true);  // and comes back as a new contact
+    step();
+    EXPECT_EQ(post.getComponent<ContactLog>()->tags(), (std::vector<std::string>{"plate", "plate"}));
+
+    sled.transform().setPosition({5, 0, -20});  // the sled carries the plate away and back
+    step();
+    sled.transform().setPosition({5, 0, 0});
+    step();
+    EXPECT_EQ(post.getComponent<ContactLog>()->seen.size(), 3u);
+    EXPECT_EQ(wallLog.tags(), (std::vector<std::string>{"rider"}));
+}
+
 TEST(Physics, DisabledOrDestroyedCollidersLeaveAndComeBackAsNewContacts) {
     Engine engine;
     GameObject& player = boxObject(engine, "player", {0, 0, 0}, "Player");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,6 +329,16 @@ TEST(RenderVisibility, TextMeshBoundsFollowTextSizeAndAnchor) {
     t.anchor = TextAnchor::UpperLeft;
     expectVec(t.worldBounds()->min, Vec3(10, -4, 5));
     expectVec(t.worldBounds()->max, Vec3(10 + 2 * w, 0, 5));
+    // The measured box is kept: each field it depends on, changed after a read, measures again.
+    const std::function<void()> changes[] = {
+        [&] { t.text = "+2500\nok"; }, [&] { t.fontSize = 40; }, [&] { t.characterSize = 1.0f; },
+        [&] { t.lineSpacing = 2.0f; },   [&] { t.anchor = TextAnchor::LowerRight; },
+    };
+    for (const auto& change : changes) {
+        const Bounds was = t.localBounds();
+        change();
+        EXPECT_NE(t.localBounds(), was);
+    }
 
     // A label whose origin is out of view is still seen when its text reaches in.
     std::vector<std::string> j;
@@ -457,6 +468,55 @@ TEST(RenderMesh, WorldBoundsFollowTheTransform) {
     auto& bare = engine.createObject("bare").addComponent<MeshRenderer>();
     bare.transform().setPosition(Vec3(1, 2, 3));
     EXPECT_EQ(*bare.worldBounds(), Bounds::fromPoint(Vec3(1, 2, 3)));
+}
+
+TEST(RenderMesh, KeptBoundsFollowAMovedParentAChangedMeshAndTheFilter) {
+    Engine engine;
+    GameObject& parent = engine.createObject("parent");
+    GameObject& o = engine.createObject("car", &parent);
+    o.transform().setLocalPosition(Vec3(0, 0, 5));
+    auto& filter = o.addComponent<MeshFilter>(Mesh::box(Vec3(2)));
+    auto& r = o.addComponent<MeshRenderer>();
+    const std::shared_ptr<Mesh> edited = Mesh::box(Vec3(2));
+    // Each step changes one thing after the bounds were read and kept.
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Bounds expected;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, {Vec3(-1, -1, 4), Vec3(1, 1, 6)}},
+        {"parent moves", [&] { parent.transform().setPosition(Vec3(10, 0, 0)); }, {Vec3(9, -1, 4), Vec3(11, 1, 6)}},
+        {"parent turns a quarter", [&] { parent.transform().setEulerAngles(Vec3(0, 90, 0)); },
+         {Vec3(14, -1, -1), Vec3(16, 1, 1)}},
+        {"parent scales", [&] { parent.transform().setLocalScale(Vec3(2)); }, {Vec3(18, -2, -2), Vec3(22, 2, 2)}},
+        {"child moves back", [&] { o.transform().setLocalPosition(Vec3(0)); }, {Vec3(8, -2, -2), Vec3(12, 2, 2)}},
+        {"another mesh", [&] { filter.mesh = edited; }, {Vec3(8, -2, -2), Vec3(12, 2, 2)}},
+        {"the mesh's bounds change", [&] { edited->setBounds({Vec3(0), Vec3(1)}); }, {Vec3(10, 0, -2), Vec3(12, 2, 0)}},
+        {"the mesh's positions change",
+         [&] {
+             edited->positions = {Vec3(0), Vec3(0, 0, 3)};
+             edited->recalculateBounds();
+         },
+         {Vec3(10, 0, 0), Vec3(16, 0, 0)}},
+        {"no mesh", [&] { filter.mesh = nullptr; }, Bounds::fromPoint(Vec3(10, 0, 0))},
+        {"the filter dies",
+         [&] {
+             filter.mesh = edited;
+             engine.destroyImmediate(filter);
+         },
+         Bounds::fromPoint(Vec3(10, 0, 0))},
+        {"a new filter", [&] { o.addComponent<MeshFilter>(Mesh::box(Vec3(1))); },
+         {Vec3(9, -1, -1), Vec3(11, 1, 1)}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const Bounds b = *r.worldBounds();
+        expectVec(b.min, step.expected.min);
+        expectVec(b.max, step.expected.max);
+        EXPECT_EQ(b, *r.worldBounds()) << "read again";
+    }
 }
 
 // ---------------------------------------------------------------- trails and particles

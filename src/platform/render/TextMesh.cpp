@@ -1,6 +1,7 @@
 #include "platform/render/TextMesh.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Transform.h"
 
@@ -26,6 +27,22 @@ int TextMesh::longestLine() const {
 }
 
 Bounds TextMesh::localBounds() const {
+    // Compared by bits so that a changed value always measures again.
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!measuredValid_ || fontSize != measuredFontSize_ || !same(characterSize, measuredCharacterSize_) ||
+        !same(lineSpacing, measuredLineSpacing_) || anchor != measuredAnchor_ || text != measuredText_) {
+        measured_ = measure();
+        measuredText_ = text;
+        measuredFontSize_ = fontSize;
+        measuredCharacterSize_ = characterSize;
+        measuredLineSpacing_ = lineSpacing;
+        measuredAnchor_ = anchor;
+        measuredValid_ = true;
+    }
+    return measured_;
+}
+
+Bounds TextMesh::measure() const {
     const float lh = lineHeight();
     const float w = static_cast<float>(longestLine()) * lh * advanceRatio;
     const float h = lh + static_cast<float>(lineCount() - 1) * lh * lineSpacing;

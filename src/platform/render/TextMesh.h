@@ -41,9 +41,22 @@ public:
     int lineCount() const;
     // Characters (code points) of the longest line.
     int longestLine() const;
-    // The block's estimated box in local space, placed by the anchor.
+    // The block's estimated box in local space, placed by the anchor; kept
+    // until the text or a field it depends on changes.
     Bounds localBounds() const;
     std::optional<Bounds> worldBounds() const override;
+
+private:
+    Bounds measure() const;
+
+    // localBounds() and what it was measured from.
+    mutable std::string measuredText_;
+    mutable Bounds measured_;
+    mutable int measuredFontSize_ = 0;
+    mutable float measuredCharacterSize_ = 0;
+    mutable float measuredLineSpacing_ = 0;
+    mutable TextAnchor measuredAnchor_ = TextAnchor::UpperLeft;
+    mutable bool measuredValid_ = false;
 };
 
 }  // namespace eng
