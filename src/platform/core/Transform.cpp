@@ -42,11 +42,6 @@ void Transform::cleanSlow() const {
     ++stamp_;
 }
 
-std::uint64_t Transform::worldStamp() const {
-    clean();
-    return stamp_;
-}
-
 // The world values below are each computed by the same walk up the parents as
 // without the cache, so cached and uncached results agree to the bit.
 

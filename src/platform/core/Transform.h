@@ -70,7 +70,10 @@ public:
     // Changes whenever a world value of this transform may have changed (its
     // own local values, its parent or any ancestor's): caches built from the
     // world pose keep the stamp they were built at and rebuild when it differs.
-    std::uint64_t worldStamp() const;
+    std::uint64_t worldStamp() const {
+        clean();
+        return stamp_;
+    }
     // Changes whenever this transform or an ancestor gets a new parent.
     std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
