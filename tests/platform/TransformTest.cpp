@@ -156,3 +156,23 @@ TEST(TransformCache, ReparentingKeepsTheWorldPoseAndReadsRepeatWithoutChange) {
     EXPECT_NE(child.transform().worldStamp(), afterMove);
     expectMatchesUncached(child.transform());
 }
+
+TEST(TransformCache, AlternatingMovesOfTheRootAndAMiddleNodeStayExact) {
+    // A moving root reuses the product below it; a middle change must rebuild it.
+    Engine engine;
+    GameObject& root = engine.createObject("root");
+    GameObject& mid = engine.createObject("mid", &root);
+    GameObject& leaf = engine.createObject("leaf", &mid);
+    mid.transform().setLocalEulerAngles({0, 0, 30});
+    leaf.transform().setLocalPosition({1, 2, 3});
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 2)
+            mid.transform().setLocalPosition({0, static_cast<float>(i), 0});
+        else
+            root.transform().setPosition({static_cast<float>(i), 0, 1});
+        root.transform().rotate({0, 10, 0});
+        expectMatchesUncached(leaf.transform());
+        expectMatchesUncached(mid.transform());
+    }
+}

@@ -32,6 +32,8 @@ void Transform::markDirty() {
 void Transform::parentChanged() {
     markDirty();
     ++hierarchyStamp_;
+    belowRootValid_ = false;
+    belowRootRotationValid_ = false;
     for (const auto& c : owner_->children_) c->transform_.parentChanged();
 }
 
@@ -58,12 +60,36 @@ const Mat4& Transform::localMatrix() const {
     return local_;
 }
 
+std::uint64_t Transform::chainVersion(const Transform*& root) const {
+    std::uint64_t version = localVersion_;
+    const Transform* top = parent();
+    while (const Transform* up = top->parent()) {
+        version += top->localVersion_;
+        top = up;
+    }
+    root = top;
+    return version;
+}
+
 const Mat4& Transform::localToWorldMatrix() const {
     clean();
     if (!(cached_ & CachedMatrix)) {
-        Mat4 m = localMatrix();
-        for (const Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
-        world_ = m;
+        if (!parent()) {
+            world_ = localMatrix();
+        } else {
+            // m = local; then m = p->localMatrix() * m for each parent up to the root,
+            // with the product below the root kept for when only the root moves.
+            const Transform* root = nullptr;
+            const std::uint64_t version = chainVersion(root);
+            if (!belowRootValid_ || version != belowRootVersion_) {
+                Mat4 m = localMatrix();
+                for (const Transform* p = parent(); p != root; p = p->parent()) m = p->localMatrix() * m;
+                belowRoot_ = m;
+                belowRootVersion_ = version;
+                belowRootValid_ = true;
+            }
+            world_ = root->localMatrix() * belowRoot_;
+        }
         cached_ |= CachedMatrix;
     }
     return world_;
@@ -99,9 +125,17 @@ Quat Transform::rotation() const {
     if (!parent()) return localRotation_;
     clean();
     if (!(cached_ & CachedRotation)) {
-        Quat q = localRotation_;
-        for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
-        worldRotation_ = q;
+        // q = local; then q = p->localRotation_ * q up to the root, as for the matrix.
+        const Transform* root = nullptr;
+        const std::uint64_t version = chainVersion(root);
+        if (!belowRootRotationValid_ || version != belowRootRotationVersion_) {
+            Quat q = localRotation_;
+            for (const Transform* p = parent(); p != root; p = p->parent()) q = p->localRotation_ * q;
+            belowRootRotation_ = q;
+            belowRootRotationVersion_ = version;
+            belowRootRotationValid_ = true;
+        }
+        worldRotation_ = root->localRotation_ * belowRootRotation_;
         cached_ |= CachedRotation;
     }
     return worldRotation_;

@@ -103,6 +103,7 @@ private:
     // A local value changed: the local matrix and the subtree's world values are stale.
     void localChanged() {
         localValid_ = false;
+        ++localVersion_;
         markDirty();
     }
     // Marks this transform and its descendants. A dirty transform's descendants
@@ -116,6 +117,11 @@ private:
         if (dirty_) cleanSlow();
     }
     void cleanSlow() const;
+    // The sum of the local versions of this transform and its ancestors below
+    // the root, and the root itself. Versions only grow and the chain changes
+    // only by reparenting (which drops the partial products), so a different
+    // sum means a changed partial product.
+    std::uint64_t chainVersion(const Transform*& root) const;
 
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};
@@ -135,6 +141,17 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
+
+    // The walks up the parents stopped just below the root: the part of the
+    // world matrix and rotation that a moving root leaves as it was, valid
+    // while the chain version they were built at stays.
+    std::uint64_t localVersion_ = 0;
+    mutable Mat4 belowRoot_{1.0f};
+    mutable Quat belowRootRotation_{1, 0, 0, 0};
+    mutable std::uint64_t belowRootVersion_ = 0;
+    mutable std::uint64_t belowRootRotationVersion_ = 0;
+    mutable bool belowRootValid_ = false;
+    mutable bool belowRootRotationValid_ = false;
 };
 
 } // namespace eng
