@@ -48,7 +48,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "shell/HeadlessAutopilot.h"
+#include "HighwayWindowRun.h"
 // Last: the X headers define None, Bool and Status as macros.
 #include "XWindowProbe.h"
 
@@ -227,39 +227,12 @@ void BM_FullScreenLayerVsCubesFrame(benchmark::State& state) {
 
 // ---------------------------------------------------------------- the game against the references
 
-// The highway level in its own window and engine, driven by the autopilot
-// with the keyboard's pedals, as a player's run with traffic.
-class HighwayRun {
-public:
-    std::string open() {
-        registerContent(engine_);
-        const std::string error = driver_.open(benchWindow(true));
-        if (!error.empty()) return error;
-        engine_.random().setSeed(1);
-        if (!engine_.loadSceneNow("highway")) return "the highway level did not load";
-        driver_.setBeforeSwap([] { glFinish(); });
-        return {};
-    }
-    double step() {
-        autopilot_.beforeFrame(engine_, engine_.time().timeSinceLevelLoad());
-        press(eng::Key::Up, autopilot_.accelerator(), up_);
-        press(eng::Key::Down, autopilot_.brake(), down_);
-        return timedStep(driver_);
-    }
-    double levelTime() { return engine_.time().timeSinceLevelLoad(); }
-    const eng::GlRenderer::Stats* stats() const { return driver_.renderer() ? &driver_.renderer()->stats() : nullptr; }
-
-private:
-    void press(eng::Key key, bool want, bool& held) {
-        if (want != held) engine_.input().queueKey(key, want);
-        held = want;
-    }
-
-    eng::Engine engine_;
-    eng::WindowDriver driver_{engine_};
-    HeadlessAutopilot autopilot_{600};
-    bool up_ = false, down_ = false;
-};
+// The highway run, one frame with its GL work finished, in seconds.
+double timedStep(HighwayWindowRun& run) {
+    const auto t0 = Clock::now();
+    run.step();
+    return since(t0);
+}
 
 // Alternate frames: one of the 200 cubes, one of the live highway run (the
 // iteration time). The cubes' engine is made first, so the game's engine is
@@ -274,12 +247,13 @@ void BM_HighwayRunVsCubesFrame(benchmark::State& state) {
     }
     buildCubes(cubesEngine, 200);
     cubes.setBeforeSwap([] { glFinish(); });
-    auto run = std::make_unique<HighwayRun>();
-    error = run->open();
+    auto run = std::make_unique<HighwayWindowRun>();
+    error = run->open(benchWindow(true));
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
+    run->setBeforeSwap([] { glFinish(); });
     // Warm-up: uploads and shader builds, then into the run (it starts at 3 s) with traffic about.
     for (int i = 0; i < 10; ++i) cubes.step();
     const auto warm = Clock::now();
@@ -289,7 +263,7 @@ void BM_HighwayRunVsCubesFrame(benchmark::State& state) {
     for (auto _ : state) {
         cubeFrames.push_back(timedStep(cubes));
         const double cpu0 = threadSeconds();
-        const double dt = run->step();
+        const double dt = timedStep(*run);
         runCpu.push_back(threadSeconds() - cpu0);
         runFrames.push_back(dt);
         state.SetIterationTime(dt);
