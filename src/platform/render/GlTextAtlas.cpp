@@ -132,11 +132,6 @@ bool GlTextAtlas::load(const std::string& path, std::string& error) {
             }
         levels_.push_back(std::move(level));
     }
-    for (std::vector<std::uint8_t>& level : levels_) {
-        std::vector<std::uint8_t> rgba(level.size() * 4, 255);
-        for (std::size_t i = 0; i < level.size(); ++i) rgba[i * 4 + 3] = level[i];
-        level = std::move(rgba);
-    }
     if (texture_) {
         glDeleteTextures(1, &texture_);
         texture_ = 0;
@@ -150,18 +145,25 @@ unsigned GlTextAtlas::texture() {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Storage for every level at once, then each level's texels: no level
-    // makes the GL reallocate the ones before it.
-    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels_.size()), GL_RGBA8, atlasSize, atlasSize);
+    // makes the GL reallocate the ones before it. One byte a texel, sampled
+    // as white with the coverage in alpha.
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels_.size()), GL_R8, atlasSize, atlasSize);
     int size = atlasSize;
     for (std::size_t i = 0; i < levels_.size(); ++i, size /= 2)
-        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE,
                         levels_[i].data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    // The GL has its own copy now.
+    std::vector<std::vector<std::uint8_t>>().swap(levels_);
     return texture_;
 }
 

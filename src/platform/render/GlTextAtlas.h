@@ -17,7 +17,8 @@ struct GlyphQuad {
 // (dashes, quotes, bullet, ellipsis), white with the coverage in alpha.
 // Metrics are per unit of em size, so any size lays out from one bake; the
 // texture is mipmapped for small sizes, its levels made with the bake (off
-// the GL's thread). Characters the atlas lacks draw as '?'.
+// the GL's thread) and let go once the GL has them. Characters the atlas
+// lacks draw as '?'.
 class GlTextAtlas {
 public:
     // Pixels per em of the bake.
@@ -39,7 +40,8 @@ public:
     // thread). False with a reason on failure.
     bool load(const std::string& path, std::string& error);
     bool loaded() const { return !glyphs_.empty(); }
-    // The GL texture, made on first use (needs a current context); 0 when not loaded.
+    // The GL texture, made on first use (needs a current context); 0 when not
+    // loaded. Only the first call's context gets it: the texels are not kept.
     unsigned texture();
 
     // Per unit em size; descent is negative.
@@ -68,8 +70,8 @@ private:
     const Glyph* glyph(std::uint32_t codepoint) const;
 
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
-    // White texels with the coverage in alpha, rows bottom-up: the full size,
-    // then each mip level down to 1x1.
+    // Coverage, one byte a texel, rows bottom-up: the full size, then each
+    // mip level down to 1x1. Empty once the texture is made.
     std::vector<std::vector<std::uint8_t>> levels_;
     unsigned texture_ = 0;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
