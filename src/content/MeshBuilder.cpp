@@ -1,6 +1,10 @@
 #include "content/MeshBuilder.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace content {
@@ -37,6 +41,27 @@ eng::Vec2 planarUv(const eng::Vec3& p, const eng::Vec3& n) {
     if (a.y >= a.x && a.y >= a.z) return {p.x, p.z};
     if (a.x >= a.z) return {p.z, p.y};
     return {p.x, p.y};
+}
+
+// A corner's position, normal and uv as bits.
+struct CornerKey {
+    std::array<std::uint32_t, 8> bits;
+    bool operator==(const CornerKey& o) const { return bits == o.bits; }
+};
+
+struct CornerKeyHash {
+    std::size_t operator()(const CornerKey& k) const {
+        std::uint64_t h = 14695981039346656037ull;
+        for (std::uint32_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+};
+
+CornerKey cornerKey(const eng::Vec3& p, const eng::Vec3& n, const eng::Vec2& uv) {
+    const float values[8] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y};
+    CornerKey k;
+    std::memcpy(k.bits.data(), values, sizeof values);
+    return k;
 }
 
 }  // namespace
@@ -145,6 +170,10 @@ std::shared_ptr<eng::Mesh> MeshBuilder::build() const {
     auto mesh = std::make_shared<eng::Mesh>(name_);
     std::size_t total = 0;
     for (const auto& s : slots_) total += s.size() * 3;
+    // Corners alike in position, normal and uv to the bit (the two halves of
+    // a flat quad) are stored once and indexed twice.
+    std::unordered_map<CornerKey, std::uint32_t, CornerKeyHash> stored;
+    stored.reserve(total);
     mesh->positions.reserve(total);
     mesh->normals.reserve(total);
     mesh->uvs.reserve(total);
@@ -155,15 +184,24 @@ std::shared_ptr<eng::Mesh> MeshBuilder::build() const {
         for (const Tri& t : s) {
             const eng::Vec3 n = glm::normalize(glm::cross(t.b - t.a, t.c - t.a));
             for (const eng::Vec3& p : {t.a, t.b, t.c}) {
-                mesh->indices.push_back(static_cast<std::uint32_t>(mesh->positions.size()));
-                mesh->positions.push_back(p);
-                mesh->normals.push_back(n);
-                mesh->uvs.push_back(planarUv(p, n));
+                const eng::Vec2 uv = planarUv(p, n);
+                const auto next = static_cast<std::uint32_t>(mesh->positions.size());
+                const auto [at, fresh] = stored.try_emplace(cornerKey(p, n, uv), next);
+                if (fresh) {
+                    mesh->positions.push_back(p);
+                    mesh->normals.push_back(n);
+                    mesh->uvs.push_back(uv);
+                }
+                mesh->indices.push_back(at->second);
             }
         }
         range.indexCount = static_cast<std::uint32_t>(mesh->indices.size()) - range.indexStart;
         mesh->subMeshes.push_back(range);
     }
+    // No room to spare: built meshes are kept for the process's life.
+    mesh->positions.shrink_to_fit();
+    mesh->normals.shrink_to_fit();
+    mesh->uvs.shrink_to_fit();
     mesh->recalculateBounds();
     return mesh;
 }

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -97,4 +98,50 @@ TEST(ContentMeshBatch, MergesByMaterialAndKeepsWinding) {
         }
         EXPECT_EQ(inwardFaces(one), 0) << box;
     }
+}
+
+// Corners alike in position, normal and uv are stored once (the halves of a
+// box's faces share them), and every triangle still carries its face's normal.
+TEST(ContentMeshBuilder, StoresEachDistinctCornerOnce) {
+    MeshBuilder b("box");
+    b.box(Vec3(0), Vec3(1, 2, 3));
+    auto mesh = b.build();
+    ASSERT_EQ(mesh->indices.size(), 36u);
+    EXPECT_LE(mesh->positions.size(), 28u);
+    // To the bit: a -0 normal component keeps its corner apart from a +0 one.
+    auto same = [&](std::size_t i, std::size_t j) {
+        return std::memcmp(&mesh->positions[i], &mesh->positions[j], sizeof(Vec3)) == 0 &&
+               std::memcmp(&mesh->normals[i], &mesh->normals[j], sizeof(Vec3)) == 0 &&
+               std::memcmp(&mesh->uvs[i], &mesh->uvs[j], sizeof(eng::Vec2)) == 0;
+    };
+    for (std::size_t i = 0; i < mesh->positions.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(same(i, j)) << i << " repeats " << j;
+    ASSERT_EQ(mesh->normals.size(), mesh->positions.size());
+    ASSERT_EQ(mesh->uvs.size(), mesh->positions.size());
+    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+        const std::uint32_t a = mesh->indices[i], b2 = mesh->indices[i + 1], c = mesh->indices[i + 2];
+        const Vec3 face = glm::normalize(glm::cross(mesh->positions[b2] - mesh->positions[a], mesh->positions[c] - mesh->positions[a]));
+        for (std::uint32_t v : {a, b2, c}) EXPECT_LT(glm::length(mesh->normals[v] - face), 1e-5f) << i;
+    }
+}
+
+// Merging places each vertex of a part once, and every corner of the merged
+// mesh is the placed corner of its piece.
+TEST(ContentMeshBatch, PlacesEachVertexOfAPartOnce) {
+    auto grey = std::make_shared<eng::Material>("grey");
+    MeshBuilder b("piece");
+    b.box(Vec3(0), Vec3(1));
+    auto piece = b.build();
+    const eng::Mat4 poses[] = {content::MeshBatch::pose(Vec3(5, 0, 0)), content::MeshBatch::pose(Vec3(0, 0, 7), Vec3(0, 30, 0))};
+    content::MeshBatch batch;
+    for (const eng::Mat4& pose : poses) batch.add(piece, {grey}, pose);
+    auto [mesh, materials] = batch.merge("test/ContentMeshBatch/shared");
+    ASSERT_EQ(mesh->positions.size(), 2 * piece->positions.size());
+    ASSERT_EQ(mesh->indices.size(), 2 * piece->indices.size());
+    for (std::size_t part = 0; part < 2; ++part)
+        for (std::size_t i = 0; i < piece->indices.size(); ++i) {
+            const std::uint32_t from = piece->indices[i], to = mesh->indices[part * piece->indices.size() + i];
+            EXPECT_EQ(mesh->positions[to], Vec3(poses[part] * eng::Vec4(piece->positions[from], 1))) << part << " " << i;
+            EXPECT_EQ(mesh->uvs[to], piece->uvs[from]);
+        }
 }
