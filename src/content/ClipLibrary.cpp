@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
+
+#include "platform/core/Random.h"
 
 namespace content {
 
@@ -16,18 +17,9 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr float kPi = 3.14159265f;
 constexpr float kRate = static_cast<float>(ClipLibrary::sampleRate);
 
-// Deterministic white noise in [-1, 1].
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : state_(seed) {}
-    float next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t state_;
-};
+// White noise in [-1, 1] from a generator of the sound's own, seeded per
+// sound so every process synthesizes the same clips.
+float noise(eng::Random& random) { return random.range(-1.0f, 1.0f); }
 
 // One-pole low-pass; `cutoff` in Hz. The coefficient is kept while the cutoff stays.
 class LowPass {
@@ -154,55 +146,55 @@ ClipLibrary build() {
     ClipLibrary lib;
 
     {  // Four-cylinder hum: 60 Hz with soft harmonics and a little intake noise.
-        Noise n(11);
+        eng::Random n(11);
         LowPass lp;
         const Harmonics hum(60, 6, 1.2f);
         lib.sedanEngine = clip("sedanEngine", makeLoop(1.0f, 0.6f, [&](float t, int) {
             return hum(t) * (0.85f + 0.15f * std::sin(kTwoPi * 30 * t)) +
-                   0.6f * lp.step(n.next(), 400);
+                   0.6f * lp.step(noise(n), 400);
         }));
     }
     {  // V8 burble: a low, odd-heavy rumble with an 8 Hz lope.
-        Noise n(12);
+        eng::Random n(12);
         LowPass lp;
         const Harmonics rumble(45, 8, 0.9f);
         lib.muscleEngine = clip("muscleEngine", makeLoop(1.0f, 0.7f, [&](float t, int) {
             const float body = rumble(t) + 0.5f * square(kTwoPi * 45 * t);
-            return body * (0.7f + 0.3f * std::sin(kTwoPi * 8 * t)) + 0.5f * lp.step(n.next(), 250);
+            return body * (0.7f + 0.3f * std::sin(kTwoPi * 8 * t)) + 0.5f * lp.step(noise(n), 250);
         }));
     }
     {  // High, bright engine: a saw-like 110 Hz with a detuned twin beating at 1 Hz.
-        Noise n(13);
+        eng::Random n(13);
         LowPass lp;
         const Harmonics saw(110, 10, 1.0f), twin(111, 5, 1.0f);
         lib.sportEngine = clip("sportEngine", makeLoop(1.0f, 0.55f, [&](float t, int) {
-            return saw(t) + 0.6f * twin(t) + 0.4f * lp.step(n.next(), 1500);
+            return saw(t) + 0.6f * twin(t) + 0.4f * lp.step(noise(n), 1500);
         }));
     }
     {  // Tyre squeal: a wavering 1.4 kHz tone over hiss.
-        Noise n(14);
+        eng::Random n(14);
         LowPass lp;
         float phase = 0;
         lib.skid = clip("skid", makeLoop(1.0f, 0.5f, [&](float t, int) {
             phase += kTwoPi * (1400 + 60 * std::sin(kTwoPi * 5 * t)) / kRate;
-            return 0.6f * std::sin(phase) + 0.5f * lp.step(n.next(), 3000);
+            return 0.6f * std::sin(phase) + 0.5f * lp.step(noise(n), 3000);
         }));
     }
     {  // Wind and distant traffic.
-        Noise n(15);
+        eng::Random n(15);
         LowPass lp, lp2;
         lib.ambience = clip("ambience", makeLoop(1.0f, 0.25f, [&](float t, int) {
-            return lp.step(n.next(), 180) + 0.3f * lp2.step(n.next(), 900) * (0.6f + 0.4f * std::sin(kTwoPi * 2 * t));
+            return lp.step(noise(n), 180) + 0.3f * lp2.step(noise(n), 900) * (0.6f + 0.4f * std::sin(kTwoPi * 2 * t));
         }));
     }
     {  // Passing air: noise whose brightness swells and fades.
-        Noise n(16);
+        eng::Random n(16);
         LowPass lp;
         const float len = 0.6f;
         auto s = render(len, [&](float t, int) {
             const float x = t / len;
             const float env = std::pow(std::sin(kPi * x), 2.0f);
-            return lp.step(n.next(), 300 + 2500 * env) * env;
+            return lp.step(noise(n), 300 + 2500 * env) * env;
         });
         finishOneShot(s, 0.8f);
         lib.whoosh = clip("whoosh", std::move(s));
@@ -237,41 +229,41 @@ ClipLibrary build() {
         lib.checkpoint = clip("checkpoint", std::move(s));
     }
     {  // Gear change: a clunk, a falling tone and a breath of hiss.
-        Noise n(17);
+        eng::Random n(17);
         float phase = 0;
         auto s = render(0.16f, [&](float t, int) {
             phase += kTwoPi * (300 - 700 * t) / kRate;
-            const float click = t < 0.005f ? n.next() : 0.0f;
-            return click + 0.6f * std::sin(phase) * std::exp(-t * 25) + 0.2f * n.next() * std::exp(-t * 40);
+            const float click = t < 0.005f ? noise(n) : 0.0f;
+            return click + 0.6f * std::sin(phase) * std::exp(-t * 25) + 0.2f * noise(n) * std::exp(-t * 40);
         });
         finishOneShot(s, 0.7f);
         lib.gearShift = clip("gearShift", std::move(s));
     }
     {  // Car-to-car knock: a low thump with a noise burst.
-        Noise n(18);
+        eng::Random n(18);
         LowPass lp;
         float phase = 0;
         auto s = render(0.3f, [&](float t, int) {
             phase += kTwoPi * (90 - 80 * t) / kRate;
-            return std::sin(phase) * std::exp(-t * 12) + 0.8f * lp.step(n.next(), 1200) * std::exp(-t * 30);
+            return std::sin(phase) * std::exp(-t * 12) + 0.8f * lp.step(noise(n), 1200) * std::exp(-t * 30);
         });
         finishOneShot(s, 0.9f);
         lib.trafficBump = clip("trafficBump", std::move(s));
     }
     {  // Kerb rumble: chopped low noise.
-        Noise n(19);
+        eng::Random n(19);
         LowPass lp;
         auto s = render(0.25f, [&](float t, int) {
-            return lp.step(n.next(), 350) * (0.5f + 0.5f * square(kTwoPi * 30 * t)) * std::exp(-t * 8);
+            return lp.step(noise(n), 350) * (0.5f + 0.5f * square(kTwoPi * 30 * t)) * std::exp(-t * 8);
         });
         finishOneShot(s, 0.8f);
         lib.roadSideBump = clip("roadSideBump", std::move(s));
     }
     {  // Crash: a heavy burst, ringing metal and a thud.
-        Noise n(20);
+        eng::Random n(20);
         LowPass lp;
         auto s = render(0.9f, [&](float t, int) {
-            const float burst = lp.step(n.next(), 2500) * std::exp(-t * 4);
+            const float burst = lp.step(noise(n), 2500) * std::exp(-t * 4);
             const float metal = (std::sin(kTwoPi * 317 * t) + std::sin(kTwoPi * 523 * t) + 0.7f * std::sin(kTwoPi * 861 * t)) *
                                 std::exp(-t * 6) * 0.3f;
             const float thud = std::sin(kTwoPi * 50 * t) * std::exp(-t * 10);
@@ -291,7 +283,7 @@ ClipLibrary build() {
         lib.paintWheelsClick = clip("paintWheelsClick", std::move(s));
     }
     {  // Slide-in: a rising swish.
-        Noise n(21);
+        eng::Random n(21);
         LowPass lp;
         float phase = 0;
         const float len = 0.35f;
@@ -299,7 +291,7 @@ ClipLibrary build() {
             const float x = t / len;
             phase += kTwoPi * (300 + 600 * x) / kRate;
             const float env = std::sin(kPi * x);
-            return (0.5f * std::sin(phase) + lp.step(n.next(), 500 + 3000 * x)) * env;
+            return (0.5f * std::sin(phase) + lp.step(noise(n), 500 + 3000 * x)) * env;
         });
         finishOneShot(s, 0.6f);
         lib.slider = clip("slider", std::move(s));
