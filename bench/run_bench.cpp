@@ -2,12 +2,16 @@
 // car fast enough (catalogue car 2) that the traffic limit climbs to 18, with
 // the autopilot dodging for the whole run. Reports simulated seconds per wall
 // second and the wall time of one fixed step (a headless run has no rendering,
-// sound or trace; the per-frame watch of the peak traffic is included).
+// sound or trace; the per-frame watch of the peak traffic is included), the
+// median of three runs against the goals at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "content/Content.h"
@@ -42,6 +46,7 @@ void highwayAutopilotRun(benchmark::State& state) {
     int peakTraffic = 0;
     double distance = 0;
     double crashed = 0;
+    double wall = 0;  // seconds inside the runs
     for (auto _ : state) {
         state.PauseTiming();
         newLaunch();
@@ -72,7 +77,9 @@ void highwayAutopilotRun(benchmark::State& state) {
         }
         state.ResumeTiming();
 
+        const auto t0 = std::chrono::steady_clock::now();
         const HeadlessRun::Summary s = run.run();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
         state.PauseTiming();
         steps += static_cast<double>(s.steps);
@@ -82,9 +89,8 @@ void highwayAutopilotRun(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.counters["ns_per_step"] =
-        benchmark::Counter(steps * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    state.counters["us_per_step"] = steps > 0 ? wall * 1e6 / steps : 0;
     state.counters["steps"] = steps / static_cast<double>(state.iterations());
     state.counters["peak_traffic_limit"] = peakLimit;
     state.counters["peak_traffic"] = peakTraffic;
@@ -93,4 +99,40 @@ void highwayAutopilotRun(benchmark::State& state) {
 }
 BENCHMARK(highwayAutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// The console report, then the median run's speed against its goals.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            auto rate = r.counters.find("sim_s_per_wall_s"), step = r.counters.find("us_per_step");
+            if (rate != r.counters.end() && step != r.counters.end()) {
+                rate_ = rate->second.value;
+                step_ = step->second.value;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (rate_ < 0) return;
+        std::printf("\nheadless highway run: %.0f simulated s per wall s (goal >= 5000: %s), %.1f us per fixed step "
+                    "(goal <= 4: %s)\n",
+                    rate_, rate_ >= 5000 ? "met" : "NOT met", step_, step_ <= 4 ? "met" : "NOT met");
+        std::fflush(stdout);
+    }
+
+private:
+    double rate_ = -1, step_ = -1;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

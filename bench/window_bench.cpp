@@ -284,6 +284,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        std::printf("\n");
         if (auto it = figures_.find("main_ms"); it != figures_.end())
             std::printf("main thread per frame of a live highway run, to the swap: %.2f ms\n", it->second);
         if (auto it = figures_.find("above_MB"); it != figures_.end())
