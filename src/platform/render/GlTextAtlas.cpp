@@ -145,17 +145,34 @@ unsigned GlTextAtlas::texture() {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Storage for every level at once, then each level's texels: no level
-    // makes the GL reallocate the ones before it. One byte a texel, sampled
-    // as white with the coverage in alpha.
-    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels_.size()), GL_R8, atlasSize, atlasSize);
+    // makes the GL reallocate the ones before it. Sampled as white with the
+    // coverage in alpha: one byte a texel read through the texture swizzle,
+    // or, where the GL has no swizzle (WebGL), four bytes made at upload.
+#ifdef __EMSCRIPTEN__
+    constexpr bool swizzle = false;
+#else
+    constexpr bool swizzle = true;
+#endif
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels_.size()), swizzle ? GL_R8 : GL_RGBA8, atlasSize,
+                   atlasSize);
     int size = atlasSize;
-    for (std::size_t i = 0; i < levels_.size(); ++i, size /= 2)
-        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE,
-                        levels_[i].data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    for (std::size_t i = 0; i < levels_.size(); ++i, size /= 2) {
+        if constexpr (swizzle) {
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE,
+                            levels_[i].data());
+        } else {
+            std::vector<std::uint8_t> rgba(levels_[i].size() * 4, 255);
+            for (std::size_t t = 0; t < levels_[i].size(); ++t) rgba[t * 4 + 3] = levels_[i][t];
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE,
+                            rgba.data());
+        }
+    }
+    if constexpr (swizzle) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
