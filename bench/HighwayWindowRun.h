@@ -2,7 +2,8 @@
 // A live "highway" run in its own window and engine, driven by the autopilot
 // with the keyboard's pedals, as a player's run with traffic. It starts the
 // way the game's window does: the preference file when a data folder is
-// given, the content, the first scene built while the window opens.
+// given, the content, the OpenAL device when the options ask for sound, the
+// first scene built while the window opens.
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
 
@@ -12,6 +13,8 @@
 #include "content/Content.h"
 #include "data/DataAssets.h"
 #include "platform/app/WindowDriver.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -27,6 +30,7 @@ public:
         registerContent(engine_);
         std::string error;
         if (!DataAssets::validateAll(engine_, error)) return error;
+        if (options.sound) engine_.audio().setDeviceFactory(&eng::OpenAlDevice::open);  // the window opens it
         bool loaded = false;
         error = driver_.open(options, [&] {
             engine_.random().setSeed(1);
