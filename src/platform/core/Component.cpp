@@ -10,6 +10,7 @@ Component::~Component() = default;
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
 
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }
@@ -17,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_ || destroyed_) return;
     enabled_ = enabled;
+    engine().refresh(*this);
     if (!object_->activeInHierarchy()) return;
     if (enabled)
         engine().componentActivated(*this);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -15,6 +17,19 @@ class GameObject;
 class Transform;
 struct Contact;
 struct GuiEvent;
+
+// The hooks the engine keeps a list of listeners for, one bit each. A
+// component is listed for a hook only when its class overrides it, so a pass
+// walks the components that do something in it.
+enum HookBit : std::uint32_t {
+    HookFixedUpdate = 1u << 0,
+    HookUpdate = 1u << 1,
+    HookLateUpdate = 1u << 2,
+    HookGui = 1u << 3,
+    HookFocusChanged = 1u << 4,
+    HookQuit = 1u << 5,
+    HookVisibility = 1u << 6,  // onBecameVisible or onBecameInvisible
+};
 
 // Base of every behaviour. Override only the hooks you use. For one component
 // the order is: onCreate (when its object is created or first becomes active)
@@ -74,11 +89,17 @@ public:
     // Creation order across the engine; hooks run in this order.
     std::uint64_t creationIndex() const { return creationIndex_; }
 
+    // The hooks (HookBit) this component's class overrides.
+    std::uint32_t hooks() const { return hooks_; }
+
 private:
     friend class Engine;
     friend class GameObject;
 
     GameObject* object_ = nullptr;
+    const std::type_info* type_ = nullptr;  // the class it was added as
+    std::uint32_t hooks_ = 0;
+    std::uint32_t listed_ = 0;  // the engine lists holding it (HookBit, plus the start list)
     bool enabled_ = true;
     bool created_ = false;
     bool enabledCalled_ = false;  // onEnable ran and no onDisable since
@@ -88,5 +109,22 @@ private:
     std::size_t registryIndex_ = 0;
     std::map<std::string, std::function<void()>> methods_;
 };
+
+// The hooks class T overrides: a member pointer keeps Component's type only
+// when no class between Component and T declares the hook.
+template <class T>
+constexpr std::uint32_t hooksOf() {
+    std::uint32_t h = 0;
+    if (!std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()>) h |= HookFixedUpdate;
+    if (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>) h |= HookUpdate;
+    if (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>) h |= HookLateUpdate;
+    if (!std::is_same_v<decltype(&T::onGui), void (Component::*)(GuiEvent&)>) h |= HookGui;
+    if (!std::is_same_v<decltype(&T::onFocusChanged), void (Component::*)(bool)>) h |= HookFocusChanged;
+    if (!std::is_same_v<decltype(&T::onQuit), void (Component::*)()>) h |= HookQuit;
+    if (!std::is_same_v<decltype(&T::onBecameVisible), void (Component::*)()> ||
+        !std::is_same_v<decltype(&T::onBecameInvisible), void (Component::*)()>)
+        h |= HookVisibility;
+    return h;
+}
 
 } // namespace eng

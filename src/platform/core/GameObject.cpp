@@ -11,22 +11,20 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    // Asked for every component every frame: kept until any object's own
-    // activity, parent or life changes.
-    if (activeStamp_ != engine_->activityEpoch()) {
-        activeCached_ = activeSelf_ && alive() && (!parent_ || parent_->activeInHierarchy());
-        activeStamp_ = engine_->activityEpoch();
-    }
-    return activeCached_;
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(t);
+    engine_->tagChanged(*this, old);
 }
 
 void GameObject::setActive(bool active) {
     if (active == activeSelf_ || !alive()) return;
-    const bool was = activeInHierarchy();
+    const bool was = activeInHierarchy_;
     activeSelf_ = active;
-    engine_->activityChanged();
-    const bool now = activeInHierarchy();
+    // The whole subtree reads its new activity before any hook runs.
+    engine_->refreshActivity(*this);
+    const bool now = activeInHierarchy_;
     if (was != now) propagateActivity(now);
 }
 
@@ -52,6 +50,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object_ = this;
     components_.push_back(std::move(c));
+    lookups_.clear();
     engine_->registerComponent(ref);
     if (activeInHierarchy()) engine_->componentActivated(ref);
 }
@@ -83,7 +82,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
 
     parent_ = newParent;
     transform_.parentChanged();
-    engine_->activityChanged();
+    engine_->treeChanged();
     if (newParent) {
         scene_ = newParent->scene_;
         newParent->children_.push_back(std::move(self));
@@ -99,6 +98,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         o->scene_ = scene_;
         for (auto& ch : o->children_) stack.push_back(ch.get());
     }
+    engine_->refreshActivity(*this);
 
     if (worldPositionStays) {
         transform_.setPosition(worldPos);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -28,12 +29,13 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
-    // Active itself, and active in the hierarchy (itself and every parent).
+    // Active itself, and active in the hierarchy (itself and every parent,
+    // alive). The engine keeps the second up to date as objects change.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -51,16 +53,28 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "T must derive from eng::Component");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        ref.type_ = &typeid(T);
+        ref.hooks_ = hooksOf<T>();
         attach(std::move(c));
         return ref;
     }
 
+    // The first live component that is a T. Answers are remembered per type
+    // until a component is added to or removed from this object.
     template <class T>
     T* getComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
             if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        lookups_.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -114,13 +128,20 @@ private:
     // Runs onCreate/onEnable or onDisable for the subtree after an activity change.
     void propagateActivity(bool nowActive);
 
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // a T* for that type, or null
+    };
+
     Engine* engine_;
     Scene* scene_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
-    mutable bool activeCached_ = false;      // activeInHierarchy() as of...
-    mutable std::uint64_t activeStamp_ = 0;  // ...this activity epoch of the engine
+    bool activeInHierarchy_ = true;
+    std::uint64_t treeOrder_ = 0;
+    std::size_t tagSlot_ = 0;  // place in the engine's list of its tag  // position in a depth-first walk, as of the engine's last count
+    mutable std::vector<Lookup> lookups_;
     bool survivesLoad_ = false;
     bool destroying_ = false;
     GameObject* parent_ = nullptr;

@@ -71,11 +71,17 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
     if (parent) {
         ref.parent_ = parent;
         ref.scene_ = parent->scene_;
+        ref.activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(obj));
     } else {
         ref.scene_ = active_.get();
         active_->roots_.push_back(std::move(obj));
     }
+    treeChanged();
+    TagList& list = tags_[ref.tag_];
+    ref.tagSlot_ = list.objects.size();
+    list.objects.push_back(&ref);
+    list.sorted = false;
     return ref;
 }
 
@@ -135,10 +141,37 @@ void Engine::registerComponent(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
     c.registryIndex_ = registry_.size();
     registry_.push_back(&c);
-    ++registryVersion_;
-    pendingStart_.emplace_back(&c);
-    startsDirty_ = true;
     if (buildDepth_ > 0) builtComponents_.emplace_back(&c);
+    refresh(c);
+}
+
+void Engine::refresh(Component& c) {
+    const bool live = c.alive() && !c.destroyed_;
+    const bool active = live && c.enabled_ && c.object_ && c.object_->activeInHierarchy_;
+    constexpr std::uint32_t frameHooks = HookFixedUpdate | HookUpdate | HookLateUpdate;
+    constexpr std::uint32_t eventHooks = HookGui | HookFocusChanged | HookQuit;
+    std::uint32_t want = 0;
+    if (live) want |= c.hooks_ & HookVisibility;
+    if (active) want |= c.hooks_ & (c.started_ ? frameHooks | eventHooks : eventHooks);
+    if (active && c.created_ && !c.started_) want |= kStartBit;
+    std::uint32_t diff = want ^ c.listed_;
+    if (!diff) return;
+    c.listed_ = want;
+    for (std::size_t i = 0; diff; ++i, diff >>= 1) {
+        if (!(diff & 1u)) continue;
+        if (want & (1u << i))
+            lists_[i].insert(c);
+        else
+            lists_[i].erase(c);
+    }
+}
+
+void Engine::refreshActivity(GameObject& o) {
+    const bool now = o.activeSelf_ && o.alive() && (!o.parent_ || o.parent_->activeInHierarchy_);
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    for (const auto& c : o.components_) refresh(*c);
+    for (const auto& ch : o.children_) refreshActivity(*ch);
 }
 
 bool Engine::lookupVisible(const Component* c) {
@@ -149,10 +182,10 @@ void Engine::componentActivated(Component& c) {
     if (buildDepth_ > 0 || c.destroyed_) return;
     if (!c.created_) {
         c.created_ = true;
+        refresh(c);
         c.onCreate();
     }
     if (c.alive() && !c.destroyed_ && c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
-        startsDirty_ = true;
         c.enabledCalled_ = true;
         c.onEnable();
     }
@@ -186,11 +219,13 @@ void Engine::destroyImmediate(Component& c) {
 void Engine::killComponent(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    refresh(c);
+    ++kills_;
+    c.object_->lookups_.clear();
     if (c.created_) c.onDestroy();
     timersCancel(c, nullptr);
     routinesStop(c, std::nullopt);
     if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
-    ++registryVersion_;
     c.methods_.clear();
     c.endLife();
 }
@@ -206,7 +241,9 @@ void Engine::destroyTree(GameObject& o) {
         if (o.children_[i]->alive()) destroyTree(*o.children_[i]);
     for (std::size_t i = 0; i < o.components_.size(); ++i) killComponent(*o.components_[i]);
     o.endLife();
-    activityChanged();
+    o.activeInHierarchy_ = false;
+    for (const auto& c : o.components_) refresh(*c);
+    untag(o, o.tag_);
 }
 
 void Engine::detachAndKill(GameObject& object) {
@@ -236,6 +273,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
         for (auto& ch : o->children_) stack.push_back(ch.get());
     }
     holders_->roots_.push_back(std::move(owned));
+    treeChanged();
 }
 
 void Engine::processDestroys() {
@@ -268,12 +306,23 @@ void Engine::sweepList(std::vector<std::unique_ptr<GameObject>>& list) {
 void Engine::sweep() {
     if (!deadPending_) return;
     deadPending_ = false;
+    // Before the memory goes: the type lists forget the dead (compactRegistry).
+    compactRegistry();
     sweepList(active_->roots_);
     sweepList(holders_->roots_);
-    compactRegistry();
 }
 
 void Engine::compactRegistry() {
+    // The type lists drop what died and keep their place in the compacted registry.
+    for (auto& [type, cache] : typeCache_) {
+        cache.items.erase(std::remove_if(cache.items.begin(), cache.items.end(),
+                                         [](const Component* c) { return c->destroyed_; }),
+                          cache.items.end());
+        cache.kills = kills_;
+        cache.scanned = static_cast<std::size_t>(
+            std::count_if(registry_.begin(), registry_.begin() + static_cast<std::ptrdiff_t>(cache.scanned),
+                          [](const Component* c) { return c != nullptr; }));
+    }
     std::size_t w = 0;
     for (std::size_t r = 0; r < registry_.size(); ++r) {
         if (!registry_[r]) continue;
@@ -282,8 +331,6 @@ void Engine::compactRegistry() {
         ++w;
     }
     registry_.resize(w);
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const auto& r) { return !r; }),
-                        pendingStart_.end());
 }
 
 // ---------------------------------------------------------------- lookups
@@ -321,36 +368,76 @@ GameObject* Engine::find(const std::string& nameOrPath) {
     return nullptr;
 }
 
-namespace {
-void collectTagged(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& tag,
-                   std::vector<GameObject*>& out, bool firstOnly) {
-    for (const auto& o : list) {
-        if (!o->alive() || !o->activeSelf()) continue;
-        if (o->tag() == tag) {
-            out.push_back(o.get());
-            if (firstOnly) return;
-        }
-        collectTagged(o->children(), tag, out, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+void Engine::tagChanged(GameObject& object, const std::string& oldTag) {
+    untag(object, oldTag);
+    TagList& list = tags_[object.tag_];
+    object.tagSlot_ = list.objects.size();
+    list.objects.push_back(&object);
+    list.sorted = false;
 }
-}  // namespace
+
+void Engine::untag(GameObject& object, const std::string& tag) {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return;
+    std::vector<GameObject*>& objects = it->second.objects;
+    const std::size_t slot = object.tagSlot_;
+    if (slot >= objects.size() || objects[slot] != &object) return;
+    objects[slot] = objects.back();
+    objects[slot]->tagSlot_ = slot;
+    objects.pop_back();
+    it->second.sorted = false;
+}
+
+const std::vector<GameObject*>* Engine::tagged(const std::string& tag) {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return nullptr;
+    if (orderedFor_ != treeVersion_) {
+        // Depth first, the active scene before the holders: the order a walk of the tree meets them.
+        std::uint64_t n = 0;
+        std::vector<GameObject*> stack;
+        for (auto* list : {&active_->roots_, &holders_->roots_}) {
+            for (auto r = list->rbegin(); r != list->rend(); ++r) stack.push_back(r->get());
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                o->treeOrder_ = ++n;
+                for (auto c = o->children_.rbegin(); c != o->children_.rend(); ++c) stack.push_back(c->get());
+            }
+        }
+        orderedFor_ = treeVersion_;
+    }
+    TagList& list = it->second;
+    if (!list.sorted || list.sortedFor != treeVersion_) {
+        std::sort(list.objects.begin(), list.objects.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->treeOrder_ < b->treeOrder_; });
+        for (std::size_t i = 0; i < list.objects.size(); ++i) list.objects[i]->tagSlot_ = i;
+        list.sorted = true;
+        list.sortedFor = treeVersion_;
+    }
+    return &list.objects;
+}
 
 GameObject* Engine::findWithTag(const std::string& tag) {
-    std::vector<GameObject*> out;
-    collectTagged(active_->roots_, tag, out, true);
-    if (out.empty()) collectTagged(holders_->roots_, tag, out, true);
-    return out.empty() ? nullptr : out.front();
+    if (const auto* objects = tagged(tag))
+        for (GameObject* o : *objects)
+            if (o->activeInHierarchy_) return o;
+    return nullptr;
 }
 
 std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    collectTagged(active_->roots_, tag, out, false);
-    collectTagged(holders_->roots_, tag, out, false);
+    if (const auto* objects = tagged(tag))
+        for (GameObject* o : *objects)
+            if (o->activeInHierarchy_) out.push_back(o);
     return out;
 }
 
-int Engine::countWithTag(const std::string& tag) { return static_cast<int>(findGameObjectsWithTag(tag).size()); }
+int Engine::countWithTag(const std::string& tag) {
+    int n = 0;
+    if (const auto* objects = tagged(tag))
+        for (const GameObject* o : *objects) n += o->activeInHierarchy_ ? 1 : 0;
+    return n;
+}
 
 void Engine::sendMessage(GameObject& target, const std::string& method, bool requireReceiver) {
     bool received = false;
@@ -375,11 +462,11 @@ void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
 }
 
 void Engine::deliverFocusChanged(bool hasFocus) {
-    forEachComponent([&](Component& c) { c.onFocusChanged(hasFocus); });
+    forEachWithHook(HookFocusChanged, [&](Component& c) { c.onFocusChanged(hasFocus); });
 }
 
 void Engine::deliverQuit() {
-    forEachComponent([](Component& c) { c.onQuit(); });
+    forEachWithHook(HookQuit, [](Component& c) { c.onQuit(); });
 }
 
 // ---------------------------------------------------------------- timers
@@ -521,30 +608,18 @@ void Engine::sweepRoutines() {
 // ---------------------------------------------------------------- the loop
 
 void Engine::runStarts() {
-    // Nothing became startable since the last pass.
-    if (!startsDirty_) return;
-    startsDirty_ = false;
-    std::vector<Ref<Component>> waiting;
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Ref<Component> r = pendingStart_[i];
-        Component* c = r.get();
-        if (!c || c->started_) continue;
-        if (!c->created_ || !c->isActiveAndEnabled()) {
-            waiting.push_back(r);
-            continue;
-        }
-        c->started_ = true;
-        c->onStart();
-    }
-    pendingStart_.swap(waiting);
+    // Only components that may start are listed; one created or enabled by
+    // an onStart here starts in this pass when it comes later in creation order.
+    lists_[kHookLists].visit(UINT64_MAX, [this](Component& c) {
+        c.started_ = true;
+        refresh(c);
+        c.onStart();
+    });
 }
 
 void Engine::fixedStep() {
     time_.inFixedStep_ = true;
-    for (std::size_t i = 0, n = registry_.size(); i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->onFixedUpdate();
-    }
+    forEachWithHook(HookFixedUpdate, [](Component& c) { c.onFixedUpdate(); });
     physics_->step(time_.fixedDeltaTime());
     time_.fixedTicks_ += time_.fixedStepTicks_;
     time_.inFixedStep_ = false;
@@ -575,10 +650,7 @@ void Engine::frame(double frameSeconds) {
 
     // 3. updates
     runStarts();
-    for (std::size_t i = 0, n = registry_.size(); i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->onUpdate();
-    }
+    forEachWithHook(HookUpdate, [](Component& c) { c.onUpdate(); });
 
     // 4. timers, routines, tweens
     runTimers();
@@ -586,10 +658,7 @@ void Engine::frame(double frameSeconds) {
     tweens_->update(time_.deltaTime(), time_.unscaledDeltaTime());
 
     // 5. late updates
-    for (std::size_t i = 0, n = registry_.size(); i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->onLateUpdate();
-    }
+    forEachWithHook(HookLateUpdate, [](Component& c) { c.onLateUpdate(); });
 
     // 6. destroys and scene loads
     processDestroys();

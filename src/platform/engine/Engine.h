@@ -1,14 +1,17 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -122,16 +125,13 @@ public:
             return dynamic_cast<T*>(c);
     }
     // Every live component of type T, active or not, in creation order. The
-    // list is cached per type and rebuilt after components are added or destroyed.
+    // list is kept per type: components added since the last call are looked
+    // at once (whether a class is a T is asked once per class), destroyed
+    // ones are dropped.
     template <class T>
     const std::vector<Component*>& componentsOfType() {
-        TypeCache& cache = typeCache_[std::type_index(typeid(T))];
-        if (cache.version != registryVersion_) {
-            cache.items.clear();
-            for (Component* c : registry_)
-                if (c && dynamic_cast<T*>(c)) cache.items.push_back(c);
-            cache.version = registryVersion_;
-        }
+        TypeCache& cache = typeCache_[&typeid(T)];
+        updateTypeCache(cache, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         return cache.items;
     }
     // Every root of every loaded scene (active scene first, then holders).
@@ -154,6 +154,16 @@ public:
 
     // Visits live, active, enabled components in creation order.
     void forEachComponent(const std::function<void(Component&)>& fn);
+    // The same for the components whose class overrides `hook` (one HookBit);
+    // components created while it runs are not visited.
+    template <class Fn>
+    void forEachWithHook(HookBit hook, Fn&& fn) {
+        lists_[listOf(hook)].visit(nextCreationIndex_, std::forward<Fn>(fn));
+    }
+    // Live components whose class overrides onBecameVisible or
+    // onBecameInvisible, active or not, in creation order.
+    const std::vector<Component*>& visibilityListeners() const { return lists_[listOf(HookVisibility)].items(); }
+    bool anyWithHook(HookBit hook) const { return !lists_[listOf(hook)].empty(); }
 
     // Internal to the engine's services.
     void timersAdd(Component& owner, const std::string& method, double first, double every);
@@ -166,12 +176,18 @@ public:
     void componentActivated(Component& c);  // onCreate/onEnable as due
     void componentDeactivated(Component& c);
     bool building() const { return buildDepth_ > 0; }
+    // The creation index the next component gets.
+    std::uint64_t nextCreationIndex() const { return nextCreationIndex_; }
     static bool lookupVisible(const Component* c);
-    // Counts changes to any object's own activity, parent or life, so an
-    // object's cached hierarchy activity is known to be current (a new
-    // object has none cached, so making one changes no other's).
-    std::uint64_t activityEpoch() const { return activityEpoch_; }
-    void activityChanged() { ++activityEpoch_; }
+    // After an object's own activity, parent or life changed: sets the
+    // hierarchy activity of it and of its subtree, and their components' lists.
+    void refreshActivity(GameObject& object);
+    // Puts a component in the lists it belongs to now (per-frame hooks once
+    // started, event hooks while active and enabled, the start list while startable).
+    void refresh(Component& c);
+    // An object moved in the tree (created, reparented, held): the tag lookups' order is stale.
+    void treeChanged() { ++treeVersion_; }
+    void tagChanged(GameObject& object, const std::string& oldTag);
 
 private:
     struct Timer {
@@ -216,6 +232,39 @@ private:
     void unloadActiveScene();
     void activateScene(int index);
     void compactRegistry();
+    struct TypeCache;
+    template <class IsA>
+    void updateTypeCache(TypeCache& cache, IsA&& isA) {
+        if (cache.kills != kills_) {
+            cache.items.erase(std::remove_if(cache.items.begin(), cache.items.end(),
+                                             [](const Component* c) { return c->destroyed_; }),
+                              cache.items.end());
+            cache.kills = kills_;
+        }
+        for (; cache.scanned < registry_.size(); ++cache.scanned) {
+            Component* c = registry_[cache.scanned];
+            if (!c || c->destroyed_) continue;
+            auto [it, fresh] = cache.isA.try_emplace(c->type_, false);
+            if (fresh) it->second = isA(c);
+            if (it->second) cache.items.push_back(c);
+        }
+    }
+    // The list index of a hook bit; the start list comes after the hooks.
+    static constexpr std::size_t listOf(HookBit hook) {
+        std::size_t i = 0;
+        while ((1u << i) != hook) ++i;
+        return i;
+    }
+    static constexpr std::size_t kHookLists = 7;
+    static constexpr std::uint32_t kStartBit = 1u << kHookLists;
+    struct TagList {
+        std::vector<GameObject*> objects;
+        bool sorted = true;
+        std::uint64_t sortedFor = 0;  // the tree version it was sorted for
+    };
+    // The objects with `tag`, live, in depth-first tree order (active scene first).
+    const std::vector<GameObject*>* tagged(const std::string& tag);
+    void untag(GameObject& object, const std::string& tag);
     GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& name);
 
     Log log_;
@@ -236,8 +285,8 @@ private:
     std::unique_ptr<Scene> holders_;
     std::vector<Component*> registry_;
     std::uint64_t nextCreationIndex_ = 1;
-    std::vector<Ref<Component>> pendingStart_;
-    bool startsDirty_ = false;  // something may have become startable
+    // One list per hook bit, then the components that may start now.
+    std::array<ComponentList, kHookLists + 1> lists_;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> builtComponents_;
     std::vector<Timer> timers_;
@@ -246,12 +295,16 @@ private:
     std::vector<PendingDestroy> destroys_;
     bool deadPending_ = false;
     struct TypeCache {
-        std::uint64_t version = 0;
         std::vector<Component*> items;
+        std::size_t scanned = 0;  // registry entries looked at
+        std::uint64_t kills = 0;  // kills_ when destroyed items were last dropped
+        std::unordered_map<const std::type_info*, bool> isA;  // per class added
     };
-    std::unordered_map<std::type_index, TypeCache> typeCache_;
-    std::uint64_t registryVersion_ = 1;
-    std::uint64_t activityEpoch_ = 1;
+    std::unordered_map<const std::type_info*, TypeCache> typeCache_;
+    std::uint64_t kills_ = 0;  // components destroyed so far
+    std::unordered_map<std::string, TagList> tags_;
+    std::uint64_t treeVersion_ = 1;
+    std::uint64_t orderedFor_ = 0;  // the tree version objects' treeOrder_ was counted for
     int iterating_ = 0;
     Engine* previousCurrent_ = nullptr;
 };

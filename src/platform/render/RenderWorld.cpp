@@ -59,6 +59,28 @@ void RenderWorld::report(GameObject& object, bool visible) {
     }
 }
 
+std::vector<RenderWorld::View> RenderWorld::views() const {
+    std::vector<View> out;
+    for (Camera* c : cameras())
+        if (!c->pixelRect().empty()) out.push_back({c->frustum(), c->cullingMask});
+    return out;
+}
+
+bool RenderWorld::seen(const Renderer& r, const std::vector<View>& views) {
+    if (!r.isActiveAndEnabled() || r.layer < 0 || r.layer > 31) return false;
+    const std::optional<Bounds> b = r.worldBounds();
+    if (!b) return false;
+    for (const View& v : views)
+        if ((v.mask >> r.layer) & 1u && v.frustum.intersects(*b)) return true;
+    return false;
+}
+
+bool RenderWorld::isVisible(const Renderer& r) const {
+    if (r.watchedPass_ == pass_) return r.visible_;
+    // Nobody listens on its object: what the cameras see now.
+    return seen(r, views());
+}
+
 void RenderWorld::updateVisibility() {
     // Positions are final for this frame: record trails and move particles first.
     const double now = engine_.time().time();
@@ -66,33 +88,48 @@ void RenderWorld::updateVisibility() {
     for (TrailRenderer* t : trailRenderers()) t->sample(now);
     for (ParticleEmitter* p : particleEmitters()) p->advance(dt);
 
-    struct View {
-        Frustum frustum;
-        std::uint32_t mask;
-    };
-    std::vector<View> views;
-    for (Camera* c : cameras())
-        if (!c->pixelRect().empty()) views.push_back({c->frustum(), c->cullingMask});
-    if (views.empty()) return;
+    const std::vector<Component*>& listeners = engine_.visibilityListeners();
+    if (listeners.empty() && visible_.empty()) {
+        // Nothing to tell anyone; the pass still counts when a camera looks.
+        if (!views().empty()) {
+            ++pass_;
+            createdBefore_ = engine_.nextCreationIndex();
+        }
+        return;
+    }
+    const std::vector<View> v = views();
+    if (v.empty()) return;
+    const std::uint64_t previous = pass_++;
 
-    auto seen = [&](const Renderer& r) {
-        if (!r.isActiveAndEnabled() || r.layer < 0 || r.layer > 31) return false;
-        const std::optional<Bounds> b = r.worldBounds();
-        if (!b) return false;
-        for (const View& v : views)
-            if ((v.mask >> r.layer) & 1u && v.frustum.intersects(*b)) return true;
-        return false;
-    };
+    // The renderers whose object has a listener, in creation order. One that
+    // was not watched at the previous pass but existed then starts from what
+    // the cameras see now, unreported; a new one starts invisible.
+    std::vector<const GameObject*> objects;
+    std::vector<Renderer*> watched;
+    for (Component* l : listeners) {
+        const GameObject& o = l->gameObject();
+        if (!o.alive() || std::find(objects.begin(), objects.end(), &o) != objects.end()) continue;
+        objects.push_back(&o);
+        for (const auto& c : o.components()) {
+            if (!c->alive()) continue;
+            auto* r = dynamic_cast<Renderer*>(c.get());
+            if (!r) continue;
+            if (r->watchedPass_ != previous && r->creationIndex() < createdBefore_) r->visible_ = seen(*r, v);
+            r->watchedPass_ = pass_;
+            if (Engine::lookupVisible(r)) watched.push_back(r);
+        }
+    }
+    createdBefore_ = engine_.nextCreationIndex();
+    std::sort(watched.begin(), watched.end(),
+              [](const Renderer* a, const Renderer* b) { return a->creationIndex() < b->creationIndex(); });
 
-    ++pass_;
-    std::vector<Ref<Renderer>> snapshot;
-    for (Renderer* r : engine_.findObjectsOfType<Renderer>()) snapshot.emplace_back(r);
+    std::vector<Ref<Renderer>> snapshot(watched.begin(), watched.end());
     std::vector<Ref<Renderer>> nowVisible;
     for (const Ref<Renderer>& ref : snapshot) {
         Renderer* r = ref.get();
         if (!r) continue;  // destroyed by an earlier hook of this pass
         r->pass_ = pass_;
-        const bool visible = seen(*r);
+        const bool visible = seen(*r, v);
         if (visible) nowVisible.push_back(ref);
         if (visible == r->visible_) continue;
         r->visible_ = visible;

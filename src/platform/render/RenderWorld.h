@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/RenderSettings.h"
 
 namespace eng {
@@ -31,15 +32,22 @@ public:
 
     Engine& engine() const { return engine_; }
 
-    // Frame step 7. Advances trails and particles, then computes each
-    // renderer's visibility: an enabled renderer on an active object is visible
-    // when its world box meets the frustum of an enabled camera (on an active
+    // Frame step 7. Advances trails and particles, then computes the
+    // visibility of the renderers whose object has a component overriding
+    // onBecameVisible or onBecameInvisible (the others are answered when asked,
+    // see isVisible): an enabled renderer on an active object is visible when
+    // its world box meets the frustum of an enabled camera (on an active
     // object, with a culling mask that takes the renderer's layer). A change
     // calls onBecameVisible / onBecameInvisible on every live, active and
     // enabled component of the renderer's object. Every renderer starts
     // invisible; disabling or hiding a visible one makes it invisible. With no
-    // camera, no renderer changes state.
+    // camera, no renderer changes state. A renderer whose object gains its
+    // first listener later starts from what the cameras see at the next pass,
+    // unreported.
     void updateVisibility();
+    // As of the last pass for a renderer watched there; for any other, whether
+    // a camera sees it now (false before the first pass with a camera).
+    bool isVisible(const Renderer& renderer) const;
     // Hands the frame to the attached backend, if any.
     void draw();
 
@@ -68,15 +76,22 @@ public:
     bool captureScreenshot(const std::string& path, int superSize = 1);
 
 private:
+    struct View {
+        Frustum frustum;
+        std::uint32_t mask;
+    };
     template <class T>
     std::vector<T*> enabledOfType() const;
     static void report(GameObject& object, bool visible);
+    std::vector<View> views() const;
+    static bool seen(const Renderer& r, const std::vector<View>& views);
 
     Engine& engine_;
     RenderBackend* backend_ = nullptr;
     RenderSettings settings_;
     std::vector<Ref<Renderer>> visible_;  // visible after the last pass
-    std::uint64_t pass_ = 0;
+    std::uint64_t pass_ = 0;          // passes run with a camera
+    std::uint64_t createdBefore_ = 0;  // the engine's next creation index at the last pass
 };
 
 }  // namespace eng

@@ -4,8 +4,12 @@
 #include <utility>
 
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/RenderWorld.h"
 
 namespace eng {
+
+bool Renderer::isVisible() const { return engine().render().isVisible(*this); }
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
     if (slots_.empty())

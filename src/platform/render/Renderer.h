@@ -37,8 +37,10 @@ public:
 
     // The world-space box drawn into; none when there is nothing to draw.
     virtual std::optional<Bounds> worldBounds() const = 0;
-    // As of the last visibility pass.
-    bool isVisible() const { return visible_; }
+    // As of the last visibility pass when a component of its object listens
+    // for visibility changes; otherwise whether a camera sees it now
+    // (RenderWorld::isVisible).
+    bool isVisible() const;
 
 protected:
     // A local-space box carried through the object's world matrix; the result
@@ -53,7 +55,8 @@ private:
     std::vector<std::shared_ptr<Material>> slots_;
     std::vector<const Material*> instances_;  // slots holding copies this renderer made
     bool visible_ = false;
-    std::uint64_t pass_ = 0;  // the visibility pass that last looked at it
+    std::uint64_t pass_ = 0;         // the visibility pass that last looked at it
+    std::uint64_t watchedPass_ = 0;  // the last pass its object had a visibility listener
 
     // boundsThroughTransform's last answer and what it was computed from.
     mutable Bounds localBounds_;

@@ -327,6 +327,7 @@ bool Ui::release(const std::string& objectName) {
 
 void Ui::guiPass() {
     commands_.clear();
+    if (!engine_.anyWithHook(HookGui)) return;  // nobody draws or listens
     Input& in = engine_.input();
     const float height = static_cast<float>(engine_.app().screenHeight());
     const Vec2 p = in.pointerPosition();
@@ -359,7 +360,7 @@ void Ui::deliver(GuiEvent& event) {
     inGui_ = true;
     guiType_ = event.type;
     resetGroups();
-    engine_.forEachComponent([&](Component& c) {
+    engine_.forEachWithHook(HookGui, [&](Component& c) {
         // A used pointer event stops; the repaint reaches everyone.
         if (event.used && event.isMouse()) return;
         if (groups_.size() != 1) resetGroups();
