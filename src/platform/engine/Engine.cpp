@@ -511,6 +511,7 @@ void Engine::runTimers() {
                 timers_[i].due += timers_[i].every;
             else
                 timers_[i].cancelled = true;
+            // A copy: the call may add timers and move this one.
             const std::string method = timers_[i].method;
             owner->callMethod(method);
         }

@@ -90,11 +90,9 @@ void RenderWorld::updateVisibility() {
 
     const std::vector<Component*>& listeners = engine_.visibilityListeners();
     if (listeners.empty() && visible_.empty()) {
-        // Nothing to tell anyone; the pass still counts when a camera looks.
-        if (!views().empty()) {
-            ++pass_;
-            createdBefore_ = engine_.nextCreationIndex();
-        }
+        // Nothing is watched and nobody listens: no camera need be asked.
+        ++pass_;
+        createdBefore_ = engine_.nextCreationIndex();
         return;
     }
     const std::vector<View> v = views();

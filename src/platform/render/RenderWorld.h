@@ -41,9 +41,10 @@ public:
     // calls onBecameVisible / onBecameInvisible on every live, active and
     // enabled component of the renderer's object. Every renderer starts
     // invisible; disabling or hiding a visible one makes it invisible. With no
-    // camera, no renderer changes state. A renderer whose object gains its
-    // first listener later starts from what the cameras see at the next pass,
-    // unreported.
+    // camera, no renderer changes state. A renderer that was not watched at the
+    // previous pass but existed then (its object gained its first listener
+    // since) starts from what the cameras see, unreported; a new one starts
+    // invisible.
     void updateVisibility();
     // As of the last pass for a renderer watched there; for any other, whether
     // a camera sees it now (false before the first pass with a camera).
@@ -90,7 +91,7 @@ private:
     RenderBackend* backend_ = nullptr;
     RenderSettings settings_;
     std::vector<Ref<Renderer>> visible_;  // visible after the last pass
-    std::uint64_t pass_ = 0;          // passes run with a camera
+    std::uint64_t pass_ = 0;          // passes run with a camera or with nothing to watch
     std::uint64_t createdBefore_ = 0;  // the engine's next creation index at the last pass
 };
 
