@@ -45,8 +45,6 @@ Engine::~Engine() {
     for (auto* list : {&active_->roots_, &holders_->roots_})
         for (std::size_t i = 0; i < list->size(); ++i)
             if ((*list)[i]->alive()) detachAndKill(*(*list)[i]);
-    for (auto& slot : routines_)
-        if (slot.handle) slot.handle.destroy();
     routines_.clear();
     active_.reset();
     holders_.reset();
@@ -469,142 +467,24 @@ void Engine::deliverQuit() {
     forEachWithHook(HookQuit, [](Component& c) { c.onQuit(); });
 }
 
-// ---------------------------------------------------------------- timers
+// ---------------------------------------------------------------- timers and routines
 
 void Engine::timersAdd(Component& owner, const std::string& method, double first, double every) {
-    if (!owner.hasMethod(method)) {
-        log_.error("\"" + owner.gameObject().name() + "\" has no method named \"" + method + "\" to invoke");
-        return;
-    }
-    Timer t;
-    t.owner = Ref<Component>(&owner);
-    t.ownerRaw = &owner;
-    t.method = method;
-    t.due = time_.gameTicks_ + Time::toTicks(std::max(0.0, first));
-    t.every = every > 0 ? std::max<std::int64_t>(1, Time::toTicks(every)) : 0;
-    timers_.push_back(std::move(t));
+    timers_.add(owner, method, first, every, time_.gameTicks_);
 }
 
-void Engine::timersCancel(const Component& owner, const std::string* method) {
-    for (auto& t : timers_)
-        if (t.ownerRaw == &owner && (!method || t.method == *method)) t.cancelled = true;
-}
+void Engine::timersCancel(const Component& owner, const std::string* method) { timers_.cancel(owner, method); }
 
-bool Engine::timersHas(const Component& owner, const std::string& method) const {
-    for (const auto& t : timers_)
-        if (!t.cancelled && t.ownerRaw == &owner && t.method == method && t.owner) return true;
-    return false;
-}
-
-void Engine::runTimers() {
-    const std::int64_t now = time_.gameTicks_;
-    // Timers added while these run wait for the next pass.
-    const std::size_t n = timers_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        while (!timers_[i].cancelled && timers_[i].due <= now) {
-            Component* owner = timers_[i].owner.get();
-            if (!owner) {
-                timers_[i].cancelled = true;
-                break;
-            }
-            if (timers_[i].every > 0)
-                timers_[i].due += timers_[i].every;
-            else
-                timers_[i].cancelled = true;
-            // A copy: the call may add timers and move this one.
-            const std::string method = timers_[i].method;
-            owner->callMethod(method);
-        }
-    }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
-                  timers_.end());
-}
-
-// ---------------------------------------------------------------- routines
+bool Engine::timersHas(const Component& owner, const std::string& method) const { return timers_.has(owner, method); }
 
 RoutineId Engine::routinesStart(Component& owner, Routine routine) {
-    if (!routine.valid() || routine.done() || owner.destroyed_) return 0;
-    RoutineSlot slot;
-    slot.id = nextRoutineId_++;
-    slot.owner = Ref<Component>(&owner);
-    slot.ownerRaw = &owner;
-    slot.handle = routine.release();
-    routines_.push_back(std::move(slot));
-    const RoutineId id = routines_.back().id;
-    // Runs at once up to its first wait.
-    resumeRoutine(routines_.size() - 1);
-    return id;
+    if (owner.destroyed_) return 0;
+    return routines_.start(owner, std::move(routine));
 }
 
-void Engine::routinesStop(const Component& owner, std::optional<RoutineId> id) {
-    for (auto& s : routines_)
-        if (s.ownerRaw == &owner && (!id || s.id == *id)) s.stopped = true;
-}
+void Engine::routinesStop(const Component& owner, std::optional<RoutineId> id) { routines_.stop(owner, id); }
 
-void Engine::routinesStopObject(const GameObject& object) {
-    for (auto& s : routines_)
-        if (Component* c = s.owner.get(); c && &c->gameObject() == &object) s.stopped = true;
-}
-
-void Engine::armWait(std::size_t i) {
-    RoutineWait& w = routines_[i].handle.promise().wait;
-    if (w.armed) return;
-    w.armed = true;
-    routines_[i].waitFrame = time_.frameCount_;
-    if (w.kind == RoutineWait::Kind::GameSeconds)
-        w.dueTick = time_.gameTicks_ + Time::toTicks(std::max(0.0, w.seconds));
-    else if (w.kind == RoutineWait::Kind::RealSeconds)
-        w.dueTick = time_.realTicks_ + Time::toTicks(std::max(0.0, w.seconds));
-}
-
-void Engine::resumeRoutine(std::size_t i) {
-    Routine::Handle h = routines_[i].handle;
-    h.promise().wait = RoutineWait{};
-    routines_[i].running = true;
-    h.resume();
-    // The vector may have grown while the routine ran.
-    routines_[i].running = false;
-    if (h.done())
-        routines_[i].stopped = true;
-    else
-        armWait(i);
-}
-
-bool Engine::routineReady(std::size_t i) {
-    RoutineSlot& s = routines_[i];
-    const RoutineWait& w = s.handle.promise().wait;
-    switch (w.kind) {
-        case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return time_.frameCount_ > s.waitFrame;
-        case RoutineWait::Kind::GameSeconds: return time_.gameTicks_ >= w.dueTick;
-        case RoutineWait::Kind::RealSeconds: return time_.realTicks_ >= w.dueTick;
-        case RoutineWait::Kind::Until: return !w.until || w.until();
-    }
-    return true;
-}
-
-void Engine::runRoutines() {
-    const std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].stopped || routines_[i].running) continue;
-        if (!routines_[i].owner) {
-            routines_[i].stopped = true;
-            continue;
-        }
-        if (routineReady(i)) resumeRoutine(i);
-    }
-    sweepRoutines();
-}
-
-void Engine::sweepRoutines() {
-    for (auto& s : routines_)
-        if (s.stopped && !s.running && s.handle) {
-            s.handle.destroy();
-            s.handle = {};
-        }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return !s.handle; }),
-                    routines_.end());
-}
+void Engine::routinesStopObject(const GameObject& object) { routines_.stopObject(object); }
 
 // ---------------------------------------------------------------- the loop
 
@@ -654,8 +534,8 @@ void Engine::frame(double frameSeconds) {
     forEachWithHook(HookUpdate, [](Component& c) { c.onUpdate(); });
 
     // 4. timers, routines, tweens
-    runTimers();
-    runRoutines();
+    timers_.run(time_.gameTicks_);
+    routines_.run();
     tweens_->update(time_.deltaTime(), time_.unscaledDeltaTime());
 
     // 5. late updates

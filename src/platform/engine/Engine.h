@@ -17,9 +17,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Routines.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/Timers.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace eng {
@@ -190,23 +192,6 @@ public:
     void tagChanged(GameObject& object, const std::string& oldTag);
 
 private:
-    struct Timer {
-        Ref<Component> owner;
-        const Component* ownerRaw;
-        std::string method;
-        std::int64_t due;
-        std::int64_t every;  // 0 for one-shot
-        bool cancelled = false;
-    };
-    struct RoutineSlot {
-        RoutineId id;
-        Ref<Component> owner;
-        const Component* ownerRaw;
-        Routine::Handle handle;
-        std::int64_t waitFrame = 0;
-        bool stopped = false;
-        bool running = false;
-    };
     struct PendingDestroy {
         Ref<Object> target;
         bool isObject;
@@ -215,12 +200,6 @@ private:
 
     void runStarts();
     void fixedStep();
-    void runTimers();
-    void runRoutines();
-    bool routineReady(std::size_t slot);
-    void resumeRoutine(std::size_t slot);
-    void sweepRoutines();
-    void armWait(std::size_t slot);
     void processDestroys();
     void finishBuild();
     void detachAndKill(GameObject& object);
@@ -289,9 +268,8 @@ private:
     std::array<ComponentList, kHookLists + 1> lists_;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> builtComponents_;
-    std::vector<Timer> timers_;
-    std::vector<RoutineSlot> routines_;
-    RoutineId nextRoutineId_ = 1;
+    Timers timers_{log_};
+    Routines routines_{time_};
     std::vector<PendingDestroy> destroys_;
     bool deadPending_ = false;
     struct TypeCache {
