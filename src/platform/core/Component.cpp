@@ -1,14 +1,15 @@
 #include "platform/core/Component.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace eng {
 
 Component::~Component() = default;
 
 Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+World& Component::world() const { return object_->world(); }
 
 
 bool Component::isActiveAndEnabled() const {
@@ -18,12 +19,12 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_ || destroyed_) return;
     enabled_ = enabled;
-    engine().refresh(*this);
+    world().refresh(*this);
     if (!object_->activeInHierarchy()) return;
     if (enabled)
-        engine().componentActivated(*this);
+        world().componentActivated(*this);
     else
-        engine().componentDeactivated(*this);
+        world().componentDeactivated(*this);
 }
 
 void Component::expose(const std::string& name, std::function<void()> method) { methods_[name] = std::move(method); }
@@ -33,7 +34,7 @@ bool Component::hasMethod(const std::string& name) const { return methods_.count
 bool Component::callMethod(const std::string& name) {
     auto it = methods_.find(name);
     if (it == methods_.end()) {
-        engine().log().error("\"" + object_->name() + "\" has no method named \"" + name + "\" to call by name");
+        world().log().error("\"" + object_->name() + "\" has no method named \"" + name + "\" to call by name");
         return false;
     }
     // Copy: the method may replace the table entry while it runs.
@@ -43,19 +44,19 @@ bool Component::callMethod(const std::string& name) {
 }
 
 void Component::invoke(const std::string& method, float delaySeconds) {
-    engine().timersAdd(*this, method, delaySeconds, 0);
+    world().timersAdd(*this, method, delaySeconds, 0);
 }
 
 void Component::invokeRepeating(const std::string& method, float firstSeconds, float everySeconds) {
-    engine().timersAdd(*this, method, firstSeconds, everySeconds);
+    world().timersAdd(*this, method, firstSeconds, everySeconds);
 }
 
-void Component::cancelInvoke() { engine().timersCancel(*this, nullptr); }
-void Component::cancelInvoke(const std::string& method) { engine().timersCancel(*this, &method); }
-bool Component::isInvoking(const std::string& method) const { return engine().timersHas(*this, method); }
+void Component::cancelInvoke() { world().timersCancel(*this, nullptr); }
+void Component::cancelInvoke(const std::string& method) { world().timersCancel(*this, &method); }
+bool Component::isInvoking(const std::string& method) const { return world().timersHas(*this, method); }
 
-RoutineId Component::startRoutine(Routine routine) { return engine().routinesStart(*this, std::move(routine)); }
-void Component::stopRoutine(RoutineId id) { engine().routinesStop(*this, id); }
-void Component::stopAllRoutines() { engine().routinesStop(*this, std::nullopt); }
+RoutineId Component::startRoutine(Routine routine) { return world().routinesStart(*this, std::move(routine)); }
+void Component::stopRoutine(RoutineId id) { world().routinesStop(*this, id); }
+void Component::stopAllRoutines() { world().routinesStop(*this, std::nullopt); }
 
 } // namespace eng

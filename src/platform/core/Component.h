@@ -14,6 +14,7 @@ namespace eng {
 
 class Engine;
 class GameObject;
+class World;
 class Transform;
 struct Contact;
 struct GuiEvent;
@@ -43,7 +44,9 @@ public:
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const;
+    // The hub (defined with it, in platform/engine/); world() is the core part.
     Engine& engine() const;
+    World& world() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -93,7 +96,7 @@ public:
     std::uint32_t hooks() const { return hooks_; }
 
 private:
-    friend class Engine;
+    friend class World;
     friend class GameObject;
 
     GameObject* object_ = nullptr;

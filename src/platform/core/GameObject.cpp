@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 
 namespace eng {
 
-GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -15,7 +15,7 @@ void GameObject::setTag(std::string t) {
     if (t == tag_) return;
     std::string old = std::move(tag_);
     tag_ = std::move(t);
-    engine_->tagChanged(*this, old);
+    world_->tagChanged(*this, old);
 }
 
 void GameObject::setActive(bool active) {
@@ -23,21 +23,21 @@ void GameObject::setActive(bool active) {
     const bool was = activeInHierarchy_;
     activeSelf_ = active;
     // The whole subtree reads its new activity before any hook runs.
-    engine_->refreshActivity(*this);
+    world_->refreshActivity(*this);
     const bool now = activeInHierarchy_;
     if (was != now) propagateActivity(now);
 }
 
 void GameObject::propagateActivity(bool nowActive) {
-    if (!nowActive) engine_->routinesStopObject(*this);
+    if (!nowActive) world_->routinesStopObject(*this);
     // Index loops: hooks may add components or children while we walk.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->alive()) continue;
         if (nowActive)
-            engine_->componentActivated(*c);
+            world_->componentActivated(*c);
         else
-            engine_->componentDeactivated(*c);
+            world_->componentDeactivated(*c);
         if (activeInHierarchy() != nowActive) return;  // a hook flipped us back
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -51,8 +51,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     ref.object_ = this;
     components_.push_back(std::move(c));
     lookups_.clear();
-    engine_->registerComponent(ref);
-    if (activeInHierarchy()) engine_->componentActivated(ref);
+    world_->registerComponent(ref);
+    if (activeInHierarchy()) world_->componentActivated(ref);
 }
 
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
@@ -82,13 +82,13 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
 
     parent_ = newParent;
     transform_.parentChanged();
-    engine_->treeChanged();
+    world_->treeChanged();
     if (newParent) {
         scene_ = newParent->scene_;
         newParent->children_.push_back(std::move(self));
     } else {
-        engine_->activeScene().roots_.push_back(std::move(self));
-        scene_ = &engine_->activeScene();
+        world_->activeScene().roots_.push_back(std::move(self));
+        scene_ = &world_->activeScene();
     }
     // Children follow their root's scene.
     std::vector<GameObject*> stack{this};
@@ -98,7 +98,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         o->scene_ = scene_;
         for (auto& ch : o->children_) stack.push_back(ch.get());
     }
-    engine_->refreshActivity(*this);
+    world_->refreshActivity(*this);
 
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
@@ -109,7 +109,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
                                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     const bool nowActive = activeInHierarchy();
-    if (wasActive != nowActive && !engine_->building()) propagateActivity(nowActive);
+    if (wasActive != nowActive && !world_->building()) propagateActivity(nowActive);
 }
 
 } // namespace eng

@@ -15,15 +15,18 @@ namespace eng {
 
 class Engine;
 class Scene;
+class World;
 
 // A named, tagged node of a scene. Owns its children and its components.
-// Create objects through Engine::createObject or a template; never directly.
+// Create objects through World::createObject or a template; never directly.
 class GameObject : public Object {
 public:
-    GameObject(Engine& engine, std::string name);
+    GameObject(World& world, std::string name);
     ~GameObject() override;
 
-    Engine& engine() const { return *engine_; }
+    World& world() const { return *world_; }
+    // The hub that owns this world (defined with the hub, in platform/engine/).
+    Engine& engine() const;
     Scene* scene() const { return scene_; }
 
     const std::string& name() const { return name_; }
@@ -113,7 +116,7 @@ public:
     bool survivesSceneLoad() const { return survivesLoad_; }
 
 private:
-    friend class Engine;
+    friend class World;
     friend class Scene;
     friend class Transform;
 
@@ -133,7 +136,7 @@ private:
         void* found;  // a T* for that type, or null
     };
 
-    Engine* engine_;
+    World* world_;
     Scene* scene_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";

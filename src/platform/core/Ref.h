@@ -18,7 +18,7 @@ public:
     std::weak_ptr<char> lifeToken() const { return life_; }
 
 private:
-    friend class Engine;
+    friend class World;
     void endLife() { life_.reset(); }
 
 private:

@@ -17,7 +17,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
 private:
-    friend class Engine;
+    friend class World;
     friend class GameObject;
     std::string name_;
     int buildIndex_;

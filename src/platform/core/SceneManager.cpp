@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -34,7 +34,7 @@ int SceneManager::indexOf(const std::string& name) const {
 
 bool SceneManager::load(int index) {
     if (!entry(index)) {
-        engine_.log().error("Scene with build index " + std::to_string(index) + " is not in the build list");
+        log_.error("Scene with build index " + std::to_string(index) + " is not in the build list");
         return false;
     }
     pending_ = index;
@@ -44,7 +44,7 @@ bool SceneManager::load(int index) {
 bool SceneManager::load(const std::string& name) {
     const int index = indexOf(name);
     if (index < 0) {
-        engine_.log().error("Scene \"" + name + "\" is not in the build list");
+        log_.error("Scene \"" + name + "\" is not in the build list");
         return false;
     }
     return load(index);
@@ -52,7 +52,7 @@ bool SceneManager::load(const std::string& name) {
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int index) {
     if (!entry(index)) {
-        engine_.log().error("Scene with build index " + std::to_string(index) + " is not in the build list");
+        log_.error("Scene with build index " + std::to_string(index) + " is not in the build list");
         return nullptr;
     }
     auto op = std::make_shared<AsyncLoad>();
@@ -64,7 +64,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int index) {
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name) {
     const int index = indexOf(name);
     if (index < 0) {
-        engine_.log().error("Scene \"" + name + "\" is not in the build list");
+        log_.error("Scene \"" + name + "\" is not in the build list");
         return nullptr;
     }
     return loadAsync(index);

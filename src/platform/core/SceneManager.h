@@ -8,6 +8,7 @@
 namespace eng {
 
 class Engine;
+class Log;
 
 // Progress of a background scene load. Progress climbs to 0.9 while loading;
 // the scene activates at the end of a frame once allowSceneActivation is true,
@@ -29,7 +30,7 @@ public:
         Builder build;
     };
 
-    explicit SceneManager(Engine& engine) : engine_(engine) {}
+    explicit SceneManager(Log& log) : log_(log) {}
 
     // Appends to the build list; returns the scene's build index.
     int add(const std::string& name, Builder build);
@@ -65,7 +66,7 @@ private:
     }
     void notify(bool loaded, const std::string& name, int index);
 
-    Engine& engine_;
+    Log& log_;
     std::vector<Entry> entries_;
     std::optional<int> pending_;
     std::vector<std::shared_ptr<AsyncLoad>> async_;

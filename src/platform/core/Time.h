@@ -34,7 +34,7 @@ public:
     std::int64_t fixedStepTicks() const { return fixedStepTicks_; }
 
 private:
-    friend class Engine;
+    friend class World;
     static float toSecondsF(std::int64_t t) { return static_cast<float>(toSeconds(t)); }
 
     std::int64_t fixedStepTicks_ = toTicks(0.02);

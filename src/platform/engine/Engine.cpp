@@ -23,14 +23,12 @@ Engine* currentEngine = nullptr;
 Engine* Engine::current() { return currentEngine; }
 
 Engine::Engine(EngineConfig config)
-    : random_(config.seed), resources_(log_), scenes_(*this), prefs_(std::move(config.prefs)) {
+    : random_(config.seed), resources_(log_), scenes_(log_), prefs_(std::move(config.prefs)) {
     previousCurrent_ = currentEngine;
     currentEngine = this;
     if (config.logToStderr) log_.setSink(Log::stderrSink());
     if (!prefs_) prefs_ = std::make_unique<MemoryPrefStore>();
     resources_.setDataDirectories(Resources::defaultDataDirectories());
-    active_ = std::make_unique<Scene>("", -1);
-    holders_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     physics_ = std::make_unique<Physics>(*this);
     tweens_ = std::make_unique<TweenService>(*this);
     input_ = std::make_unique<Input>(*this);
@@ -42,12 +40,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     // Objects go first (their hooks may still reach services), then services.
-    for (auto* list : {&active_->roots_, &holders_->roots_})
-        for (std::size_t i = 0; i < list->size(); ++i)
-            if ((*list)[i]->alive()) detachAndKill(*(*list)[i]);
-    routines_.clear();
-    active_.reset();
-    holders_.reset();
+    destroyEverything();
     ui_.reset();
     render_.reset();
     audio_.reset();
@@ -61,43 +54,34 @@ void Engine::setPrefs(std::unique_ptr<PrefStore> prefs) {
     prefs_ = prefs ? std::move(prefs) : std::make_unique<MemoryPrefStore>();
 }
 
-// ---------------------------------------------------------------- objects
+// Reached from objects and components, which know only their world.
+Engine& GameObject::engine() const { return static_cast<Engine&>(*world_); }
+Engine& Component::engine() const { return object_->engine(); }
 
-GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
-    auto obj = std::make_unique<GameObject>(*this, name);
-    GameObject& ref = *obj;
-    if (parent) {
-        ref.parent_ = parent;
-        ref.scene_ = parent->scene_;
-        ref.activeInHierarchy_ = parent->activeInHierarchy_;
-        parent->children_.push_back(std::move(obj));
-    } else {
-        ref.scene_ = active_.get();
-        active_->roots_.push_back(std::move(obj));
-    }
-    treeChanged();
-    TagList& list = tags_[ref.tag_];
-    ref.tagSlot_ = list.objects.size();
-    list.objects.push_back(&ref);
-    list.sorted = false;
-    return ref;
+// ---------------------------------------------------------------- the frame's services
+
+void Engine::frameBegins() {
+    input_->beginFrame(time_.unscaledDeltaTime());
+    ui_->processInput();
 }
 
-void Engine::build(const std::function<void()>& fn) {
-    ++buildDepth_;
-    fn();
-    if (--buildDepth_ == 0) finishBuild();
+void Engine::fixedStepEnds() { physics_->step(time_.fixedDeltaTime()); }
+
+void Engine::routinesDone() { tweens_->update(time_.deltaTime(), time_.unscaledDeltaTime()); }
+
+void Engine::destroysDone() {
+    if (auto due = scenes_.takeDueLoad()) activateScene(*due);
 }
 
-void Engine::finishBuild() {
-    // Hooks of everything built run in the order components were added.
-    std::vector<Ref<Component>> built;
-    built.swap(builtComponents_);
-    for (auto& r : built) {
-        Component* c = r.get();
-        if (c && c->object_->activeInHierarchy()) componentActivated(*c);
-    }
+void Engine::frameEnds() {
+    render_->updateVisibility();
+    audio_->update();
+    render_->draw();
+    ui_->guiPass();
+    input_->endFrame();
 }
+
+// ---------------------------------------------------------------- templates
 
 GameObject* Engine::instantiate(const PrefabRef& prefab, GameObject* parent) {
     if (!prefab) {
@@ -135,435 +119,12 @@ GameObject* Engine::instantiate(const std::string& prefabPath) {
     return p ? instantiate(p) : nullptr;
 }
 
-void Engine::registerComponent(Component& c) {
-    c.creationIndex_ = nextCreationIndex_++;
-    c.registryIndex_ = registry_.size();
-    registry_.push_back(&c);
-    if (buildDepth_ > 0) builtComponents_.emplace_back(&c);
-    refresh(c);
-}
-
-void Engine::refresh(Component& c) {
-    const bool live = c.alive() && !c.destroyed_;
-    const bool active = live && c.enabled_ && c.object_ && c.object_->activeInHierarchy_;
-    constexpr std::uint32_t frameHooks = HookFixedUpdate | HookUpdate | HookLateUpdate;
-    constexpr std::uint32_t eventHooks = HookGui | HookFocusChanged | HookQuit;
-    std::uint32_t want = 0;
-    if (live) want |= c.hooks_ & HookVisibility;
-    if (active) want |= c.hooks_ & (c.started_ ? frameHooks | eventHooks : eventHooks);
-    if (active && c.created_ && !c.started_) want |= kStartBit;
-    std::uint32_t diff = want ^ c.listed_;
-    if (!diff) return;
-    c.listed_ = want;
-    for (std::size_t i = 0; diff; ++i, diff >>= 1) {
-        if (!(diff & 1u)) continue;
-        if (want & (1u << i))
-            lists_[i].insert(c);
-        else
-            lists_[i].erase(c);
-    }
-}
-
-void Engine::refreshActivity(GameObject& o) {
-    const bool now = o.activeSelf_ && o.alive() && (!o.parent_ || o.parent_->activeInHierarchy_);
-    if (now == o.activeInHierarchy_) return;
-    o.activeInHierarchy_ = now;
-    for (const auto& c : o.components_) refresh(*c);
-    for (const auto& ch : o.children_) refreshActivity(*ch);
-}
-
-bool Engine::lookupVisible(const Component* c) {
-    return c && !c->destroyed_ && c->object_->activeInHierarchy();
-}
-
-void Engine::componentActivated(Component& c) {
-    if (buildDepth_ > 0 || c.destroyed_) return;
-    if (!c.created_) {
-        c.created_ = true;
-        refresh(c);
-        c.onCreate();
-    }
-    if (c.alive() && !c.destroyed_ && c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
-        c.enabledCalled_ = true;
-        c.onEnable();
-    }
-}
-
-void Engine::componentDeactivated(Component& c) {
-    if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
-        c.onDisable();
-    }
-}
-
-void Engine::destroy(GameObject& object, float delaySeconds) {
-    destroys_.push_back({Ref<Object>(&object), true, time_.gameTicks_ + Time::toTicks(std::max(0.0f, delaySeconds))});
-}
-
-void Engine::destroy(Component& component, float delaySeconds) {
-    destroys_.push_back(
-        {Ref<Object>(&component), false, time_.gameTicks_ + Time::toTicks(std::max(0.0f, delaySeconds))});
-}
-
-void Engine::destroyImmediate(GameObject& object) { detachAndKill(object); }
-
-void Engine::destroyImmediate(Component& c) {
-    if (!c.alive() || c.destroyed_) return;
-    componentDeactivated(c);
-    killComponent(c);
-    deadPending_ = true;
-}
-
-void Engine::killComponent(Component& c) {
-    if (c.destroyed_) return;
-    c.destroyed_ = true;
-    refresh(c);
-    ++kills_;
-    c.object_->lookups_.clear();
-    if (c.created_) c.onDestroy();
-    timersCancel(c, nullptr);
-    routinesStop(c, std::nullopt);
-    if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
-    c.methods_.clear();
-    c.endLife();
-}
-
-void Engine::disableTree(GameObject& o) {
-    for (std::size_t i = 0; i < o.components_.size(); ++i) componentDeactivated(*o.components_[i]);
-    for (std::size_t i = 0; i < o.children_.size(); ++i)
-        if (o.children_[i]->alive()) disableTree(*o.children_[i]);
-}
-
-void Engine::destroyTree(GameObject& o) {
-    for (std::size_t i = 0; i < o.children_.size(); ++i)
-        if (o.children_[i]->alive()) destroyTree(*o.children_[i]);
-    for (std::size_t i = 0; i < o.components_.size(); ++i) killComponent(*o.components_[i]);
-    o.endLife();
-    o.activeInHierarchy_ = false;
-    for (const auto& c : o.components_) refresh(*c);
-    untag(o, o.tag_);
-}
-
-void Engine::detachAndKill(GameObject& object) {
-    if (!object.alive() || object.destroying_) return;
-    object.destroying_ = true;
-    // onDisable for the whole subtree first, then onDestroy, children first.
-    disableTree(object);
-    destroyTree(object);
-    deadPending_ = true;
-}
-
-void Engine::dontDestroyOnLoad(GameObject& object) {
-    GameObject* root = &object;
-    while (root->parent_) root = root->parent_;
-    if (root->survivesLoad_) return;
-    auto& from = root->scene_ == holders_.get() ? holders_->roots_ : active_->roots_;
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == root; });
-    if (it == from.end()) return;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    from.erase(it);
-    root->survivesLoad_ = true;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = holders_.get();
-        for (auto& ch : o->children_) stack.push_back(ch.get());
-    }
-    holders_->roots_.push_back(std::move(owned));
-    treeChanged();
-}
-
-void Engine::processDestroys() {
-    const std::int64_t now = time_.gameTicks_;
-    std::vector<PendingDestroy> due;
-    auto it = std::stable_partition(destroys_.begin(), destroys_.end(),
-                                    [&](const PendingDestroy& d) { return d.due > now && d.target; });
-    due.assign(std::make_move_iterator(it), std::make_move_iterator(destroys_.end()));
-    destroys_.erase(it, destroys_.end());
-    for (auto& d : due) {
-        Object* o = d.target.get();
-        if (!o) continue;
-        if (d.isObject)
-            detachAndKill(static_cast<GameObject&>(*o));
-        else
-            destroyImmediate(static_cast<Component&>(*o));
-    }
-}
-
-void Engine::sweepList(std::vector<std::unique_ptr<GameObject>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& p) { return !p->alive(); }), list.end());
-    for (auto& o : list) {
-        auto& comps = o->components_;
-        comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return !c->alive(); }),
-                    comps.end());
-        sweepList(o->children_);
-    }
-}
-
-void Engine::sweep() {
-    if (!deadPending_) return;
-    deadPending_ = false;
-    // Before the memory goes: the type lists forget the dead (compactRegistry).
-    compactRegistry();
-    sweepList(active_->roots_);
-    sweepList(holders_->roots_);
-}
-
-void Engine::compactRegistry() {
-    // The type lists drop what died and keep their place in the compacted registry.
-    for (auto& [type, cache] : typeCache_) {
-        cache.items.erase(std::remove_if(cache.items.begin(), cache.items.end(),
-                                         [](const Component* c) { return c->destroyed_; }),
-                          cache.items.end());
-        cache.kills = kills_;
-        cache.scanned = static_cast<std::size_t>(
-            std::count_if(registry_.begin(), registry_.begin() + static_cast<std::ptrdiff_t>(cache.scanned),
-                          [](const Component* c) { return c != nullptr; }));
-    }
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < registry_.size(); ++r) {
-        if (!registry_[r]) continue;
-        registry_[w] = registry_[r];
-        registry_[w]->registryIndex_ = w;
-        ++w;
-    }
-    registry_.resize(w);
-}
-
-// ---------------------------------------------------------------- lookups
-
-std::vector<GameObject*> Engine::roots() {
-    std::vector<GameObject*> out;
-    for (auto* list : {&active_->roots_, &holders_->roots_})
-        for (auto& o : *list)
-            if (o->alive()) out.push_back(o.get());
-    return out;
-}
-
-GameObject* Engine::findIn(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& name) {
-    for (const auto& o : list) {
-        if (!o->alive() || !o->activeSelf_) continue;
-        if (o->name_ == name) return o.get();
-        if (GameObject* f = findIn(o->children_, name)) return f;
-    }
-    return nullptr;
-}
-
-GameObject* Engine::find(const std::string& nameOrPath) {
-    const auto slash = nameOrPath.find('/');
-    for (auto* list : {&active_->roots_, &holders_->roots_}) {
-        if (slash == std::string::npos) {
-            if (GameObject* f = findIn(*list, nameOrPath)) return f;
-            continue;
-        }
-        for (const auto& o : *list) {
-            if (!o->alive() || !o->activeSelf_ || o->name_ != nameOrPath.substr(0, slash)) continue;
-            if (Transform* t = o->transform_.find(nameOrPath.substr(slash + 1)))
-                if (t->gameObject().activeInHierarchy()) return &t->gameObject();
-        }
-    }
-    return nullptr;
-}
-
-void Engine::tagChanged(GameObject& object, const std::string& oldTag) {
-    untag(object, oldTag);
-    TagList& list = tags_[object.tag_];
-    object.tagSlot_ = list.objects.size();
-    list.objects.push_back(&object);
-    list.sorted = false;
-}
-
-void Engine::untag(GameObject& object, const std::string& tag) {
-    auto it = tags_.find(tag);
-    if (it == tags_.end()) return;
-    std::vector<GameObject*>& objects = it->second.objects;
-    const std::size_t slot = object.tagSlot_;
-    if (slot >= objects.size() || objects[slot] != &object) return;
-    objects[slot] = objects.back();
-    objects[slot]->tagSlot_ = slot;
-    objects.pop_back();
-    it->second.sorted = false;
-}
-
-const std::vector<GameObject*>* Engine::tagged(const std::string& tag) {
-    auto it = tags_.find(tag);
-    if (it == tags_.end()) return nullptr;
-    if (orderedFor_ != treeVersion_) {
-        // Depth first, the active scene before the holders: the order a walk of the tree meets them.
-        std::uint64_t n = 0;
-        std::vector<GameObject*> stack;
-        for (auto* list : {&active_->roots_, &holders_->roots_}) {
-            for (auto r = list->rbegin(); r != list->rend(); ++r) stack.push_back(r->get());
-            while (!stack.empty()) {
-                GameObject* o = stack.back();
-                stack.pop_back();
-                o->treeOrder_ = ++n;
-                for (auto c = o->children_.rbegin(); c != o->children_.rend(); ++c) stack.push_back(c->get());
-            }
-        }
-        orderedFor_ = treeVersion_;
-    }
-    TagList& list = it->second;
-    if (!list.sorted || list.sortedFor != treeVersion_) {
-        std::sort(list.objects.begin(), list.objects.end(),
-                  [](const GameObject* a, const GameObject* b) { return a->treeOrder_ < b->treeOrder_; });
-        for (std::size_t i = 0; i < list.objects.size(); ++i) list.objects[i]->tagSlot_ = i;
-        list.sorted = true;
-        list.sortedFor = treeVersion_;
-    }
-    return &list.objects;
-}
-
-GameObject* Engine::findWithTag(const std::string& tag) {
-    if (const auto* objects = tagged(tag))
-        for (GameObject* o : *objects)
-            if (o->activeInHierarchy_) return o;
-    return nullptr;
-}
-
-std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) {
-    std::vector<GameObject*> out;
-    if (const auto* objects = tagged(tag))
-        for (GameObject* o : *objects)
-            if (o->activeInHierarchy_) out.push_back(o);
-    return out;
-}
-
-int Engine::countWithTag(const std::string& tag) {
-    int n = 0;
-    if (const auto* objects = tagged(tag))
-        for (const GameObject* o : *objects) n += o->activeInHierarchy_ ? 1 : 0;
-    return n;
-}
-
-void Engine::sendMessage(GameObject& target, const std::string& method, bool requireReceiver) {
-    bool received = false;
-    if (target.alive()) {
-        for (std::size_t i = 0; i < target.components_.size(); ++i) {
-            Component* c = target.components_[i].get();
-            if (!c->alive() || !c->hasMethod(method)) continue;
-            received = true;
-            c->callMethod(method);
-            if (!target.alive()) break;
-        }
-    }
-    if (!received && requireReceiver)
-        log_.error("SendMessage " + method + " has no receiver on \"" + target.name() + "\"");
-}
-
-void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
-    for (std::size_t i = 0, n = registry_.size(); i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->isActiveAndEnabled()) fn(*c);
-    }
-}
-
-void Engine::deliverFocusChanged(bool hasFocus) {
-    forEachWithHook(HookFocusChanged, [&](Component& c) { c.onFocusChanged(hasFocus); });
-}
-
-void Engine::deliverQuit() {
-    forEachWithHook(HookQuit, [](Component& c) { c.onQuit(); });
-}
-
-// ---------------------------------------------------------------- timers and routines
-
-void Engine::timersAdd(Component& owner, const std::string& method, double first, double every) {
-    timers_.add(owner, method, first, every, time_.gameTicks_);
-}
-
-void Engine::timersCancel(const Component& owner, const std::string* method) { timers_.cancel(owner, method); }
-
-bool Engine::timersHas(const Component& owner, const std::string& method) const { return timers_.has(owner, method); }
-
-RoutineId Engine::routinesStart(Component& owner, Routine routine) {
-    if (owner.destroyed_) return 0;
-    return routines_.start(owner, std::move(routine));
-}
-
-void Engine::routinesStop(const Component& owner, std::optional<RoutineId> id) { routines_.stop(owner, id); }
-
-void Engine::routinesStopObject(const GameObject& object) { routines_.stopObject(object); }
-
-// ---------------------------------------------------------------- the loop
-
-void Engine::runStarts() {
-    // Only components that may start are listed; one created or enabled by
-    // an onStart here starts in this pass when it comes later in creation order.
-    lists_[kHookLists].visit(UINT64_MAX, [this](Component& c) {
-        c.started_ = true;
-        refresh(c);
-        c.onStart();
-    });
-}
-
-void Engine::fixedStep() {
-    time_.inFixedStep_ = true;
-    forEachWithHook(HookFixedUpdate, [](Component& c) { c.onFixedUpdate(); });
-    physics_->step(time_.fixedDeltaTime());
-    time_.fixedTicks_ += time_.fixedStepTicks_;
-    time_.inFixedStep_ = false;
-}
-
-void Engine::frame(double frameSeconds) {
-    const std::int64_t raw = std::max<std::int64_t>(0, Time::toTicks(frameSeconds));
-    time_.frameTicks_ = std::min(raw, time_.maxFrameTicks_);
-    const double scaled = static_cast<double>(time_.frameTicks_) * time_.timeScale_ + time_.scaleCarry_;
-    const auto scaledTicks = static_cast<std::int64_t>(std::floor(scaled));
-    time_.scaleCarry_ = scaled - static_cast<double>(scaledTicks);
-    time_.frameScaledTicks_ = scaledTicks;
-    time_.realTicks_ += raw;
-    time_.gameTicks_ += scaledTicks;
-    ++time_.frameCount_;
-
-    // 1. input
-    input_->beginFrame(time_.unscaledDeltaTime());
-    ui_->processInput();
-
-    // 2. fixed steps
-    runStarts();
-    time_.fixedAccumulator_ += scaledTicks;
-    while (time_.fixedStepTicks_ > 0 && time_.fixedAccumulator_ >= time_.fixedStepTicks_) {
-        time_.fixedAccumulator_ -= time_.fixedStepTicks_;
-        fixedStep();
-    }
-
-    // 3. updates
-    runStarts();
-    forEachWithHook(HookUpdate, [](Component& c) { c.onUpdate(); });
-
-    // 4. timers, routines, tweens
-    timers_.run(time_.gameTicks_);
-    routines_.run();
-    tweens_->update(time_.deltaTime(), time_.unscaledDeltaTime());
-
-    // 5. late updates
-    forEachWithHook(HookLateUpdate, [](Component& c) { c.onLateUpdate(); });
-
-    // 6. destroys and scene loads
-    processDestroys();
-    if (auto due = scenes_.takeDueLoad()) activateScene(*due);
-    sweep();
-
-    // 7. visibility, render, immediate-mode pass
-    render_->updateVisibility();
-    audio_->update();
-    render_->draw();
-    ui_->guiPass();
-    input_->endFrame();
-}
-
 // ---------------------------------------------------------------- scenes
 
 void Engine::unloadActiveScene() {
-    const std::string name = active_->name();
-    const int index = active_->buildIndex();
-    for (std::size_t i = 0; i < active_->roots_.size(); ++i)
-        if (active_->roots_[i]->alive()) detachAndKill(*active_->roots_[i]);
-    // Pending destroys of the old scene's objects are moot now.
-    deadPending_ = true;
-    sweep();
+    const std::string name = activeScene().name();
+    const int index = activeScene().buildIndex();
+    destroyActiveScene();
     if (index >= 0) scenes_.notify(false, name, index);
 }
 
@@ -571,9 +132,8 @@ void Engine::activateScene(int index) {
     const SceneManager::Entry* e = scenes_.entry(index);
     if (!e) return;
     unloadActiveScene();
-    active_ = std::make_unique<Scene>(e->name, e->index);
+    replaceActiveScene(e->name, e->index);
     scenes_.setActive(e->name, e->index);
-    time_.levelLoadTicks_ = time_.gameTicks_;
     auto builder = e->build;
     const std::string name = e->name;
     build([&] {
