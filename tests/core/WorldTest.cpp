@@ -1,17 +1,15 @@
-// What the engine keeps instead of searching: the per-hook lists, the hierarchy
-// activity, the tag index, the component lookups and the watched visibility.
-// Each is checked against what a plain walk of the tree would answer.
+// The core on its own (no service linked): what the world keeps instead of
+// searching (the per-hook lists, the hierarchy activity, the tag index, the
+// component lookups), each checked against what a plain walk of the tree
+// would answer, and the frame, timers and routines of a bare world.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/core/World.h"
 
 using namespace eng;
 
@@ -50,33 +48,33 @@ TEST(EngineHookLists, ChangesDuringAnUpdateActAsTheOrderOfCreationSays) {
     // a, b, c, d tick in creation order; a acts in its first update.
     struct Case {
         const char* what;
-        std::function<void(Engine&, std::vector<std::string>&, Ticker& a, Ticker& b, Ticker& c, Ticker& d)> act;
+        std::function<void(World&, std::vector<std::string>&, Ticker& a, Ticker& b, Ticker& c, Ticker& d)> act;
         std::vector<std::string> firstFrame, secondFrame;
     };
     const std::vector<Case> cases = {
-        {"disable a later one", [](Engine&, std::vector<std::string>&, Ticker&, Ticker& b, Ticker&, Ticker&) { b.setEnabled(false); },
+        {"disable a later one", [](World&, std::vector<std::string>&, Ticker&, Ticker& b, Ticker&, Ticker&) { b.setEnabled(false); },
          {"a", "c"}, {"a", "c"}},
         {"destroy a later one at once",
-         [](Engine& e, std::vector<std::string>&, Ticker&, Ticker&, Ticker& c, Ticker&) { e.destroyImmediate(c); }, {"a", "b"}, {"a", "b"}},
+         [](World& e, std::vector<std::string>&, Ticker&, Ticker&, Ticker& c, Ticker&) { e.destroyImmediate(c); }, {"a", "b"}, {"a", "b"}},
         {"destroy a later object at once",
-         [](Engine& e, std::vector<std::string>&, Ticker&, Ticker& b, Ticker&, Ticker&) { e.destroyImmediate(b.gameObject()); }, {"a", "c"},
+         [](World& e, std::vector<std::string>&, Ticker&, Ticker& b, Ticker&, Ticker&) { e.destroyImmediate(b.gameObject()); }, {"a", "c"},
          {"a", "c"}},
         {"deactivate a later one's parent",
-         [](Engine&, std::vector<std::string>&, Ticker&, Ticker&, Ticker& c, Ticker&) { c.gameObject().parent()->setActive(false); },
+         [](World&, std::vector<std::string>&, Ticker&, Ticker&, Ticker& c, Ticker&) { c.gameObject().parent()->setActive(false); },
          {"a", "b"}, {"a", "b"}},
         {"enable a later one that was off",
-         [](Engine&, std::vector<std::string>&, Ticker&, Ticker&, Ticker&, Ticker& d) { d.setEnabled(true); }, {"a", "b", "c", "d"},
+         [](World&, std::vector<std::string>&, Ticker&, Ticker&, Ticker&, Ticker& d) { d.setEnabled(true); }, {"a", "b", "c", "d"},
          {"a", "b", "c", "d"}},
         {"disable itself, then enable again",
-         [](Engine&, std::vector<std::string>&, Ticker& a, Ticker&, Ticker&, Ticker&) {
+         [](World&, std::vector<std::string>&, Ticker& a, Ticker&, Ticker&, Ticker&) {
              a.setEnabled(false);
              a.setEnabled(true);
          },
          {"a", "b", "c"}, {"a", "b", "c"}},
-        {"destroy itself", [](Engine& e, std::vector<std::string>&, Ticker& a, Ticker&, Ticker&, Ticker&) { e.destroyImmediate(a); },
+        {"destroy itself", [](World& e, std::vector<std::string>&, Ticker& a, Ticker&, Ticker&, Ticker&) { e.destroyImmediate(a); },
          {"a", "b", "c"}, {"b", "c"}},
         {"create a ticker",
-         [](Engine& e, std::vector<std::string>& j, Ticker&, Ticker&, Ticker&, Ticker&) {
+         [](World& e, std::vector<std::string>& j, Ticker&, Ticker&, Ticker&, Ticker&) {
              e.createObject("n").addComponent<Ticker>(j, "n");
          },
          {"a", "b", "c"}, {"a", "b", "c", "n"}},
@@ -84,7 +82,7 @@ TEST(EngineHookLists, ChangesDuringAnUpdateActAsTheOrderOfCreationSays) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         std::vector<std::string> j;
-        Engine engine;
+        World engine;
         Ticker& a = engine.createObject("a").addComponent<Ticker>(j, "a");
         Ticker& b = engine.createObject("b").addComponent<Ticker>(j, "b");
         GameObject& holder = engine.createObject("holder");
@@ -115,7 +113,7 @@ TEST(EngineHookLists, StartsRunOnceForWhatBecameStartableInOrder) {
         }
     };
     std::vector<std::string> j;
-    Engine engine;
+    World engine;
     Starter& early = engine.createObject("early").addComponent<Starter>(j, "early");
     GameObject& sleeping = engine.createObject("sleeping");
     sleeping.setActive(false);
@@ -147,7 +145,7 @@ TEST(EngineHookLists, GuiAndQuitReachOnlyActiveEnabledOverriders) {
         void onQuit() override { ++*quits; }
     };
     int quits = 0;
-    Engine engine;
+    World engine;
     EXPECT_FALSE(engine.anyWithHook(HookGui));
     engine.createObject("a").addComponent<Quitter>(quits);
     Quitter& off = engine.createObject("b").addComponent<Quitter>(quits);
@@ -170,7 +168,7 @@ bool walkedActivity(const GameObject& o) {
 }
 
 TEST(EngineActivity, FollowsEveryChangeOfAnObjectOrItsAncestors) {
-    Engine engine;
+    World engine;
     GameObject& root = engine.createObject("root");
     GameObject& a = engine.createObject("a", &root);
     GameObject& b = engine.createObject("b", &a);
@@ -205,14 +203,14 @@ void walkTagged(const GameObject& o, const std::string& tag, std::vector<GameObj
     for (const auto& ch : o.children()) walkTagged(*ch, tag, out);
 }
 
-std::vector<GameObject*> walkedTagged(Engine& engine, const std::string& tag) {
+std::vector<GameObject*> walkedTagged(World& engine, const std::string& tag) {
     std::vector<GameObject*> out;
     for (GameObject* r : engine.roots()) walkTagged(*r, tag, out);
     return out;
 }
 
 TEST(EngineTags, LookupsKeepTheTreeOrderThroughChanges) {
-    Engine engine;
+    World engine;
     GameObject& first = engine.createObject("first");
     GameObject& second = engine.createObject("second");
     GameObject& x = engine.createObject("x", &second);
@@ -258,7 +256,7 @@ struct Marker {
 struct Marked : Component, Marker {};
 
 TEST(EngineLookups, FirstLiveOfABaseTypeThroughAddsAndDestroys) {
-    Engine engine;
+    World engine;
     GameObject& o = engine.createObject("o");
     EXPECT_EQ(o.getComponent<Base>(), nullptr);
     Left& left = o.addComponent<Left>();
@@ -283,38 +281,31 @@ TEST(EngineLookups, FirstLiveOfABaseTypeThroughAddsAndDestroys) {
     EXPECT_EQ(engine.componentsOfType<Base>().size(), 2u) << "the type list holds inactive ones too";
 }
 
-// ---------------------------------------------------------------- visibility
+// ---------------------------------------------------------------- the frame alone
 
-struct Watcher : Component {
-    std::vector<std::string>* journal;
-    explicit Watcher(std::vector<std::string>& j) : journal(&j) {}
-    void onBecameVisible() override { journal->push_back("visible"); }
-    void onBecameInvisible() override { journal->push_back("invisible"); }
-};
-
-TEST(EngineVisibility, UnwatchedRenderersAnswerWhenAskedAndStartQuietlyWhenWatched) {
+TEST(WorldFrame, RunsHooksTimersAndRoutinesWithoutServices) {
+    struct Worker : Component {
+        std::vector<std::string>* j;
+        explicit Worker(std::vector<std::string>& jj) : j(&jj) {
+            expose("Ping", [this] { j->push_back("ping"); });
+        }
+        void onStart() override {
+            invoke("Ping", 0.05f);
+            startRoutine(later());
+        }
+        void onFixedUpdate() override { j->push_back("fixed"); }
+        Routine later() {
+            co_await wait(0.03);
+            j->push_back("routine");
+        }
+    };
     std::vector<std::string> j;
-    Engine engine;
-    engine.createObject("cam").addComponent<Camera>();
-    GameObject& box = engine.createObject("box");
-    box.transform().setPosition(Vec3(0, 0, 10));
-    box.addComponent<MeshFilter>(Mesh::box());
-    auto& r = box.addComponent<MeshRenderer>();
-    engine.frame(1.0 / 60);
-    EXPECT_TRUE(r.isVisible()) << "no listener: what the camera sees now";
-    box.transform().setPosition(Vec3(0, 0, -10));
-    EXPECT_FALSE(r.isVisible());
-    box.transform().setPosition(Vec3(0, 0, 10));
-
-    // A listener arrives while the box is in view: no news at the next pass.
-    box.addComponent<Watcher>(j);
-    engine.frame(1.0 / 60);
-    EXPECT_TRUE(j.empty());
-    EXPECT_TRUE(r.isVisible());
-    box.transform().setPosition(Vec3(0, 0, -10));
-    EXPECT_TRUE(r.isVisible()) << "watched: as of the last pass";
-    engine.frame(1.0 / 60);
-    EXPECT_EQ(j, (std::vector<std::string>{"invisible"}));
+    World world;
+    world.createObject("w").addComponent<Worker>(j);
+    // Started at 0.02 s: the routine is due at 0.05, the call at 0.07.
+    for (int i = 0; i < 4; ++i) world.frame(0.02);
+    EXPECT_EQ(j, (std::vector<std::string>{"fixed", "fixed", "fixed", "routine", "fixed", "ping"}));
+    EXPECT_DOUBLE_EQ(world.time().time(), 0.08);
 }
 
 }  // namespace
