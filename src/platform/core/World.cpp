@@ -362,9 +362,11 @@ GameObject* World::findWithTag(const std::string& tag) {
 
 std::vector<GameObject*> World::findGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    if (const auto* objects = tagged(tag))
+    if (const auto* objects = tagged(tag)) {
+        out.reserve(objects->size());
         for (GameObject* o : *objects)
             if (o->activeInHierarchy_) out.push_back(o);
+    }
     return out;
 }
 
