@@ -1,6 +1,7 @@
 #include "platform/core/Timers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +21,7 @@ void Timers::add(Component& owner, const std::string& method, double first, doub
     t.method = method;
     t.due = now + Time::toTicks(std::max(0.0, first));
     t.every = every > 0 ? std::max<std::int64_t>(1, Time::toTicks(every)) : 0;
+    earliest_ = std::min(earliest_, t.due);
     timers_.push_back(std::move(t));
 }
 
@@ -35,6 +37,7 @@ bool Timers::has(const Component& owner, const std::string& method) const {
 }
 
 void Timers::run(std::int64_t now) {
+    if (now < earliest_) return;  // nothing is due
     // Timers added while these run wait for the next pass.
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -55,6 +58,8 @@ void Timers::run(std::int64_t now) {
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
                   timers_.end());
+    earliest_ = INT64_MAX;
+    for (const Timer& t : timers_) earliest_ = std::min(earliest_, t.due);
 }
 
 }  // namespace eng

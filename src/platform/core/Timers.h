@@ -36,6 +36,7 @@ private:
     };
     Log& log_;
     std::vector<Timer> timers_;
+    std::int64_t earliest_ = INT64_MAX;  // no timer is due before this tick
 };
 
 }  // namespace eng
