@@ -13,30 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "content/Content.h"
 #include "data/DataAssets.h"
-#include "data/HelperScript.h"
-#include "run/AccelerationIndicator.h"
-#include "run/CarController.h"
 #include "run/GamePlayController.h"
-#include "run/carCamera.h"
-#include "run_ui/UiGamePlay.h"
 #include "shell/HeadlessRun.h"
-#include "sound/SoundController.h"
 
 namespace {
 
 // What a fresh process starts with.
 void newLaunch() {
-    DataAssets::ResetStatics();
-    HelperScript::ResetStatics();
-    AccelerationIndicator::ResetStatics();
-    CarController::ResetStatics();
-    GamePlayController::ResetStatics();
-    carCamera::ResetStatics();
-    UiGamePlay::ResetStatics();
-    SoundController::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
 }
 
 void highwayAutopilotRun(benchmark::State& state) {

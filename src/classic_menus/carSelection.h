@@ -6,7 +6,7 @@
 class carSelection {
 public:
     // Object name of the car chosen in the garage; "" until one is chosen.
-    inline static std::string carTransformName;
+    static std::string carTransformName;
 
-    static void ResetStatics() { carTransformName.clear(); }
+    static void ResetStatics();
 };

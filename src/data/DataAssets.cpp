@@ -19,10 +19,3 @@ bool DataAssets::validateAll(eng::Engine& engine, std::string& error) {
     }
     return true;
 }
-
-void DataAssets::ResetStatics() {
-    SO_MainManager::ResetStatics();
-    SO_PlayerVehicles::ResetStatics();
-    SO_Colors::ResetStatics();
-    SO_Wheels::ResetStatics();
-}

@@ -12,6 +12,4 @@ public:
     // lists) and the two list assets named after their classes. On the first
     // bad one returns false with "<file>: <field>: <what is wrong>" in `error`.
     static bool validateAll(eng::Engine& engine, std::string& error);
-    // Forgets every loaded asset (a new launch, for tests).
-    static void ResetStatics();
 };

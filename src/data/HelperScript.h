@@ -7,14 +7,15 @@
 // the player car counts crashes and each main menu sets it back to 0.
 class HelperScript : public eng::Component {
 public:
-    inline static double score = 0;
-    inline static int deathCount = 0;
-    inline static int deathCountAdColony = 0;
-    inline static std::string levelName;
-    inline static bool startupAdShown = false;
-    inline static bool startAppBannerVisibility = false;
-    inline static bool moreGamesVisibility = false;
-    inline static bool isAdMobBannerVisible = false;
+    // Start values: 0, false and "".
+    static double score;
+    static int deathCount;
+    static int deathCountAdColony;
+    static std::string levelName;
+    static bool startupAdShown;
+    static bool startAppBannerVisibility;
+    static bool moreGamesVisibility;
+    static bool isAdMobBannerVisible;
 
     static void ResetStatics();
 };

@@ -3,7 +3,12 @@
 #include <limits>
 
 #include "data/DataAssetReader.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/render/Material.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("SO_Colors", &SO_Colors::ResetStatics);
+}  // namespace
 
 std::shared_ptr<eng::Material> MaterialRef::Get() const {
     eng::Engine* engine = eng::Engine::current();

@@ -2,6 +2,11 @@
 
 #include "data/DataAssetReader.h"
 #include "data/SO_PlayerVehicles.h"
+#include "platform/core/ClassStateRegistry.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("SO_MainManager", &SO_MainManager::ResetStatics);
+}  // namespace
 
 void SO_MainManager::FncAwake() {
     // One transaction for what the first run resets and every load writes

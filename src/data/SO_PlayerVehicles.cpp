@@ -3,6 +3,11 @@
 #include <limits>
 
 #include "data/DataAssetReader.h"
+#include "platform/core/ClassStateRegistry.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("SO_PlayerVehicles", &SO_PlayerVehicles::ResetStatics);
+}  // namespace
 
 namespace {
 

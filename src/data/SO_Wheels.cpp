@@ -3,6 +3,11 @@
 #include <limits>
 
 #include "data/DataAssetReader.h"
+#include "platform/core/ClassStateRegistry.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("SO_Wheels", &SO_Wheels::ResetStatics);
+}  // namespace
 
 void SO_Wheels::ownFirstEntry(const std::string& vehicleName) {
     if (ClsWheels.empty()) return;

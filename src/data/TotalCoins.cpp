@@ -2,8 +2,17 @@
 
 #include <string>
 
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/TextMesh.h"
+
+eng::Ref<TotalCoins> TotalCoins::staticInstance;
+
+void TotalCoins::ResetStatics() { staticInstance.reset(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("TotalCoins", &TotalCoins::ResetStatics);
+}  // namespace
 
 void TotalCoins::onStart() {
     staticInstance = this;

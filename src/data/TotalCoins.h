@@ -15,7 +15,7 @@ public:
     // Set in the scene.
     eng::Ref<eng::TextMesh> coinsTxt;
 
-    inline static eng::Ref<TotalCoins> staticInstance;
+    static eng::Ref<TotalCoins> staticInstance;  // none at program start
 
     // The balance stops at the 32-bit limits instead of wrapping; no lower
     // bound otherwise (callers check prices first).
@@ -29,7 +29,7 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    static void ResetStatics() { staticInstance.reset(); }
+    static void ResetStatics();
 
 private:
     void showBalance();

@@ -1,7 +1,12 @@
 #include "run/AccelerationIndicator.h"
 
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "run/CarController.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("AccelerationIndicator", &AccelerationIndicator::ResetStatics);
+}  // namespace
 
 eng::Ref<AccelerationIndicator> AccelerationIndicator::Static;
 bool AccelerationIndicator::isAccelerating = false;

@@ -6,6 +6,7 @@
 #include "data/HelperScript.h"
 #include "data/SO_MainManager.h"
 #include "data/SO_PlayerVehicles.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Contact.h"
@@ -22,6 +23,10 @@
 #include "run/wheelSetsScript.h"
 #include "run_ui/UiGamePlay.h"
 #include "sound/SoundController.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("CarController", &CarController::ResetStatics);
+}  // namespace
 
 // ---------------------------------------------------------------- class-wide state
 

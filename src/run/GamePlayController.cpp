@@ -1,5 +1,6 @@
 #include "run/GamePlayController.h"
 
+#include "platform/core/ClassStateRegistry.h"
 #include "run_ui/TallyText.h"
 
 #include <cstdio>
@@ -14,6 +15,10 @@
 #include "run/carCamera.h"
 #include "run_ui/UiGamePlay.h"
 #include "sound/SoundController.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("GamePlayController", &GamePlayController::ResetStatics);
+}  // namespace
 
 double GamePlayController::distTraveled = 0;
 double GamePlayController::distanceTravelled = 0;

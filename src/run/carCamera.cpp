@@ -1,5 +1,6 @@
 #include "run/carCamera.h"
 
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -8,6 +9,14 @@
 #include "run/CarController.h"
 #include "run/GamePlayController.h"
 #include "run_ui/UiGamePlay.h"
+
+int carCamera::cameraMode = 2;
+bool carCamera::cameraChanged = false;
+eng::Ref<eng::GameObject> carCamera::thisTransformStatic;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("carCamera", &carCamera::ResetStatics);
+}  // namespace
 
 namespace {
 

@@ -18,11 +18,11 @@ public:
     carCamera();
 
     // 1, 2 or 3; 2 at program start (and again at each camera's start).
-    inline static int cameraMode = 2;
+    static int cameraMode;
     // Suspends the mode easing while true; false at program start.
-    inline static bool cameraChanged = false;
+    static bool cameraChanged;
     // The camera's own node, published at start; none at program start.
-    inline static eng::Ref<eng::GameObject> thisTransformStatic;
+    static eng::Ref<eng::GameObject> thisTransformStatic;
 
     eng::Ref<eng::GameObject> targetTrans;    // the followed car
     eng::Ref<eng::GameObject> thisTransform;  // the node that is moved; its own node when unset

@@ -1,5 +1,6 @@
 #include "run_ui/UiGamePlay.h"
 
+#include "platform/core/ClassStateRegistry.h"
 #include "run_ui/TallyReset.h"
 
 #include "data/HighScore.h"
@@ -18,6 +19,10 @@
 #include "run_ui/TallyText.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundController.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("UiGamePlay", &UiGamePlay::ResetStatics);
+}  // namespace
 
 bool UiGamePlay::IsBrakesOn = false;
 

@@ -2,6 +2,11 @@
 
 #include "data/DataAssetReader.h"
 #include "data/SO_MainManager.h"
+#include "platform/core/ClassStateRegistry.h"
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("SO_AudioManager", &SO_AudioManager::ResetStatics);
+}  // namespace
 
 void SO_AudioManager::FncCheckAudioSettings() {
     const SO_MainManager* settings = SO_MainManager::Instance();

@@ -2,6 +2,7 @@
 
 #include "classic_menus/carSelection.h"
 #include "data/SO_MainManager.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -9,6 +10,12 @@
 #include "sound/AudioManager.h"
 
 #include <algorithm>
+
+eng::Ref<SoundController> SoundController::Static;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("SoundController", &SoundController::ResetStatics);
+}  // namespace
 
 namespace {
 

@@ -40,7 +40,7 @@ public:
     eng::AudioClipPtr sportEngineSound;
 
     // The instance of the current scene, set when it starts; none at program start.
-    inline static eng::Ref<SoundController> Static;
+    static eng::Ref<SoundController> Static;
 
     eng::Ref<eng::AudioSource> boostAudioControl;           // engine loop of the player car
     eng::Ref<eng::AudioSource> brakesAudioControl;          // skid loop, switched by mute

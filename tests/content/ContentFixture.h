@@ -9,6 +9,7 @@
 #include "data/DataAssets.h"
 #include "data/HelperScript.h"
 #include "data/MainManager.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "run/AccelerationIndicator.h"
 #include "run/CarController.h"
@@ -29,17 +30,7 @@ protected:
     ~ContentTest() override { resetStatics(); }
 
     static void resetStatics() {
-        DataAssets::ResetStatics();
-        GamePlayController::ResetStatics();
-        CarController::ResetStatics();
-        AccelerationIndicator::ResetStatics();
-        carCamera::ResetStatics();
-        UiGamePlay::ResetStatics();
-        SoundController::ResetStatics();
-        MainManager::ResetStatics();
-        AudioManager::ResetStatics();
-        HelperScript::ResetStatics();
-        carSelection::ResetStatics();
+        eng::ClassStateRegistry::resetAll();
     }
 
     void frames(int n) {

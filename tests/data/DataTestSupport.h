@@ -14,6 +14,7 @@
 #include "data/HelperScript.h"
 #include "data/MainManager.h"
 #include "data/TotalCoins.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -113,10 +114,7 @@ inline void writeSmallGame(const std::string& dir) {
 }
 
 inline void resetAllStatics() {
-    DataAssets::ResetStatics();
-    MainManager::ResetStatics();
-    TotalCoins::ResetStatics();
-    HelperScript::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
 }
 
 // An engine reading data assets from a temp folder and keeping preferences

@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "data/DataAssets.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -26,7 +27,7 @@ TEST(CommandLineApp, AMalformedDataAssetStopsTheProgramWithItsMessage) {
     std::ofstream(assets / "SO_MainManager.json", std::ios::trunc)
         << "{\"type\":\"SO_MainManager\",\"ControlType\":0,\"QualityLevel\":2,\"SfxVolume\":\"loud\",\"MusicVolume\":1}";
 
-    DataAssets::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
     std::ostringstream out, err;
     const int status = CommandLineApp::run(
         {"--headless", "--level", "highway", "--data-dir", (dir / "data").string()},
@@ -35,7 +36,7 @@ TEST(CommandLineApp, AMalformedDataAssetStopsTheProgramWithItsMessage) {
             engine.resources().setDataDirectories({assets.string()});
         },
         out, err);
-    DataAssets::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
 
     EXPECT_EQ(status, 2) << err.str();
     EXPECT_TRUE(out.str().empty()) << out.str();

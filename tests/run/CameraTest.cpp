@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -34,11 +35,7 @@ struct CameraTest : ::testing::Test {
     eng::GameObject* car = nullptr;
 
     void SetUp() override {
-        carCamera::ResetStatics();
-        GamePlayController::ResetStatics();
-        CarController::ResetStatics();
-        AccelerationIndicator::ResetStatics();
-        UiGamePlay::ResetStatics();
+        eng::ClassStateRegistry::resetAll();
 
         rig = &engine.createObject("CameraRig");
         cam = &engine.createObject("Main Camera", rig);

@@ -7,6 +7,7 @@
 #include "data/SO_MainManager.h"
 #include "data/SO_PlayerVehicles.h"
 #include "data/SO_Wheels.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -24,17 +25,11 @@ namespace cartest {
 constexpr float dt = 0.02f;
 
 inline void resetCarStatics() {
-    CarController::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
+    // The events keep their subscribers across resets; a test's cars are gone.
     CarController::gameEnded.clear();
     CarController::switchOnMagnetPower.clear();
     CarController::switchOFFMagnetPower.clear();
-    AccelerationIndicator::ResetStatics();
-    GamePlayController::ResetStatics();
-    UiGamePlay::ResetStatics();
-    SoundController::ResetStatics();
-    carCamera::ResetStatics();
-    HelperScript::ResetStatics();
-    DataAssets::ResetStatics();
 }
 
 // A sound controller with its sources and the clips the car asks for; the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/SO_PlayerVehicles.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -21,13 +22,8 @@ namespace {
 constexpr float dt = 0.02f;
 
 void resetStatics() {
-    GamePlayController::ResetStatics();
-    CarController::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
     CarController::gameEnded.clear();
-    carCamera::ResetStatics();
-    UiGamePlay::ResetStatics();
-    SoundController::ResetStatics();
-    SO_PlayerVehicles::ResetStatics();
 }
 
 // A seed whose first draw of range(lo, hi) is `want`.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,12 +28,7 @@ constexpr float dt = 0.02f;
 const std::vector<float> kLanes = {0, 3, 6, 9};
 
 void resetStatics() {
-    GamePlayController::ResetStatics();
-    CarController::ResetStatics();
-    carCamera::ResetStatics();
-    UiGamePlay::ResetStatics();
-    AccelerationIndicator::ResetStatics();
-    SoundController::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
 }
 
 // Traffic cars built by hand; tests call their hooks directly unless they run frames.

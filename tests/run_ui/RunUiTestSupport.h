@@ -10,6 +10,7 @@
 #include "data/SO_MainManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -31,13 +32,7 @@ namespace runui {
 constexpr double kFrame = 1.0 / 60;
 
 inline void resetStatics() {
-    UiGamePlay::ResetStatics();
-    CarController::ResetStatics();
-    AccelerationIndicator::ResetStatics();
-    GamePlayController::ResetStatics();
-    SoundController::ResetStatics();
-    AudioManager::ResetStatics();
-    SO_MainManager::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
 }
 
 struct TempDir : testsupport::TempDir {

@@ -6,6 +6,7 @@
 #include "data/SO_MainManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -23,11 +24,7 @@ inline eng::AudioClipPtr clip(const std::string& name) {
 }
 
 inline void resetStatics() {
-    SoundController::ResetStatics();
-    AudioManager::ResetStatics();
-    SO_MainManager::ResetStatics();
-    CarController::ResetStatics();
-    carSelection::ResetStatics();
+    eng::ClassStateRegistry::resetAll();
 }
 
 // The build list of the game: 0 splash and 1 menu are menu scenes, 2 on are levels.
