@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-// Number texts of the end-of-run tallies.
+// Number texts of the end-of-run tallies (through NumberText).
 class TallyText {
 public:
     // Fixed-point with `decimals` digits ("F0", "F2"), from the shortest
