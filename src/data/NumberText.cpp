@@ -80,9 +80,12 @@ std::string fixedFromShortest(double value, bool single, int decimals) {
     std::string out = kept.substr(0, whole);
     const std::size_t firstNonZero = out.find_first_not_of('0');
     out = firstNonZero == std::string::npos ? "0" : out.substr(firstNonZero);
-    if (decimals > 0) out += "." + kept.substr(whole);
+    if (decimals > 0) {
+        out += '.';
+        out.append(kept, whole, std::string::npos);
+    }
     const bool zero = kept.find_first_not_of('0') == std::string::npos;
-    if (value < 0 && !zero) out.insert(out.begin(), '-');
+    if (value < 0 && !zero) out = '-' + out;
     return out;
 }
 

@@ -1,9 +1,11 @@
 #include "run/CarController.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "data/HelperScript.h"
+#include "data/IfPresent.h"
 #include "data/SO_MainManager.h"
 #include "data/SO_PlayerVehicles.h"
 #include "platform/core/ClassStateRegistry.h"
@@ -208,6 +210,14 @@ const float gearDivisors[3][5] = {
 };
 
 bool isIn(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The shown speed into testDisplay, rewritten only when its digits change.
+void showSpeed(long long shown) {
+    char buf[24];
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, shown).ptr - buf);
+    std::string& text = CarController::testDisplay;
+    if (text.size() != n || text.compare(0, n, buf, n) != 0) text.assign(buf, n);
+}
 
 }  // namespace
 
@@ -510,8 +520,8 @@ void CarController::onFixedUpdate() {
     rb->transform().setEulerAngles(eng::Vec3(0.0f, r * rotationFactorY, r * 0.7f * rotationFactorZ));
     if (carBody) carBody->transform().setEulerAngles(eng::Vec3(pitch, r * rotationFactorY, r * roll * rotationFactorZ));
 
-    // 13. The shown speed, halves to even.
-    testDisplay = std::to_string(static_cast<long long>(std::nearbyint(s * 10.0f)));
+    // 13. The shown speed, halves to even (the text is rebuilt when it changes).
+    showSpeed(static_cast<long long>(std::nearbyint(s * 10.0f)));
 
     // 14. Skid marks.
     skidMarks(s, brakes, px);
@@ -560,8 +570,8 @@ void CarController::skidMarks(float s, bool brakes, float px) {
 }
 
 void CarController::setSkidPair(const eng::Ref<eng::GameObject>& a, const eng::Ref<eng::GameObject>& b, bool on) {
-    if (a) a->setActive(on);
-    if (b) b->setActive(on);
+    setActive(a, on);
+    setActive(b, on);
 }
 
 void CarController::setSkidMarks(bool on) {

@@ -1,10 +1,9 @@
 #include "run/GamePlayController.h"
 
 #include "platform/core/ClassStateRegistry.h"
-#include "run_ui/TallyText.h"
-
 #include <cstdio>
 
+#include "data/IfPresent.h"
 #include "data/SO_PlayerVehicles.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -53,26 +52,6 @@ const LevelBounds kLevelBounds[] = {
 
 const eng::Color kHighSpeedGreen = eng::Color::rgba8(24, 200, 24, 255);
 const eng::Color kGold = eng::Color::rgba8(218, 184, 42, 255);
-
-// Two decimals, rounded the same way as the tally's figures so both agree.
-std::string fixed2(double v) { return TallyText::Fixed(v, 2); }
-std::string fixed2(float v) { return TallyText::Fixed(v, 2); }
-
-void setText(const eng::Ref<eng::TextMesh>& t, const std::string& s) {
-    if (t) t->text = s;
-}
-void setText(const eng::Ref<eng::Text>& t, const std::string& s) {
-    if (t) t->setText(s);
-}
-void setColor(const eng::Ref<eng::TextMesh>& t, const eng::Color& c) {
-    if (t) t->color = c;
-}
-void setColor(const eng::Ref<eng::Text>& t, const eng::Color& c) {
-    if (t) t->setColor(c);
-}
-void setActive(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 }  // namespace
 
@@ -292,11 +271,12 @@ void GamePlayController::displays(float s, float dt) {
     setText(speedText, CarController::testDisplay);
     setText(uiSpeed, CarController::testDisplay);
     setText(speedTextOut, CarController::testDisplay);
-    const std::string distance = fixed2(distTraveled);
+    // Two decimals, rounded the same way as the tally's figures so both agree.
+    const std::string& distance = distanceShown_.Fixed(distTraveled, 2);
     setText(distanceText, distance);
     setText(panelText(&UiGamePlay::ClsTexts::Distance), distance);
     setText(distanceTextOut, distance);
-    const std::string score = std::to_string(static_cast<long long>(finalScore));
+    const std::string& score = scoreShown_.Int(static_cast<long long>(finalScore));
     setText(scoreText, score);
     setText(uiScore, score);
     setText(scoreTextOut, score);
@@ -310,7 +290,7 @@ void GamePlayController::displays(float s, float dt) {
     } else {
         setActive(OvertakesUi, true);
         setActive(panel(&UiGamePlay::ClsPanels::ComboOvertakes), true);
-        const std::string combo = std::to_string(CarController::overtakesCounter);
+        const std::string& combo = comboShown_.Int(CarController::overtakesCounter);
         setText(overtakesText, combo);
         setText(uiOvertakes, combo);
     }
@@ -325,7 +305,7 @@ void GamePlayController::displays(float s, float dt) {
         totalHighSpeed += dt;
         setActive(HighSpeedUi, true);
         setActive(panel(&UiGamePlay::ClsPanels::HighSpeed), true);
-        const std::string stretch = fixed2(highSpeedBonusCounter);
+        const std::string& stretch = stretchShown_.Fixed(highSpeedBonusCounter, 2);
         setText(highSpeedText, stretch);
         setText(uiHighSpeed, stretch);
         setText(highSpeedTextOut, stretch);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ShownNumber.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -127,4 +128,6 @@ private:
     void displays(float s, float dt);
 
     CarController::Event::Token gameEndedToken_ = 0;
+    // The head-up numbers as last shown.
+    ShownNumber distanceShown_, scoreShown_, comboShown_, stretchShown_;
 };

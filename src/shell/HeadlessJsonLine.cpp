@@ -2,11 +2,38 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "data/NumberText.h"
 
 void HeadlessJsonLine::key(const char* key) {
     text_ += text_.empty() ? "{\"" : ",\"";
     text_ += key;
     text_ += "\":";
+    ++field_;
+}
+
+const std::string& HeadlessJsonLine::finish() {
+    if (text_.empty()) text_ = "{";
+    text_ += "}\n";
+    return text_;
+}
+
+void HeadlessJsonLine::clear() {
+    text_.clear();
+    field_ = 0;
+}
+
+void HeadlessJsonLine::number(int kind, std::uint64_t bits, double value, int precision) {
+    if (memo_.size() < field_) memo_.resize(field_);
+    Memo& memo = memo_[field_ - 1];
+    if (memo.kind != kind || memo.bits != bits) {
+        memo.kind = kind;
+        memo.bits = bits;
+        memo.text.clear();
+        NumberText::AppendGeneral(memo.text, value, precision);
+    }
+    text_ += memo.text;
 }
 
 HeadlessJsonLine& HeadlessJsonLine::add(const char* k, float value) {
@@ -15,9 +42,9 @@ HeadlessJsonLine& HeadlessJsonLine::add(const char* k, float value) {
         text_ += "null";
         return *this;
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
-    text_ += buf;
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    number(0, bits, static_cast<double>(value), 9);
     return *this;
 }
 
@@ -27,15 +54,15 @@ HeadlessJsonLine& HeadlessJsonLine::add(const char* k, double value) {
         text_ += "null";
         return *this;
     }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", value);
-    text_ += buf;
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    number(1, bits, value, 17);
     return *this;
 }
 
 HeadlessJsonLine& HeadlessJsonLine::add(const char* k, std::int64_t value) {
     key(k);
-    text_ += std::to_string(value);
+    NumberText::AppendInt(text_, static_cast<long long>(value));
     return *this;
 }
 

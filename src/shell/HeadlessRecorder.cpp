@@ -35,7 +35,8 @@ void HeadlessRecorder::onFixedUpdate() {
 void HeadlessRecorder::writeLine() {
     if (!car_) car_ = eng::Ref<CarController>(engine().findObjectOfType<CarController>());
     eng::Engine& e = engine();
-    HeadlessJsonLine line;
+    HeadlessJsonLine& line = line_;
+    line.clear();
     line.add("step", steps_)
         .add("t", eng::Time::toSeconds(steps_ * e.time().fixedStepTicks()))
         .add("actualSpeed", CarController::actualSpeed)
@@ -55,6 +56,6 @@ void HeadlessRecorder::writeLine() {
         .add("checkpointsCash", GamePlayController::checkpointsCash)
         .add("traffic", e.countWithTag("trafficCar"))
         .add("isGameEnded", GamePlayController::isGameEnded);
-    const std::string text = line.str();
+    const std::string& text = line.finish();
     std::fwrite(text.data(), 1, text.size(), trace_);
 }

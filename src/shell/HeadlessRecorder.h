@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "shell/HeadlessJsonLine.h"
 
 class CarController;
 
@@ -56,4 +57,5 @@ private:
     bool ended_ = false;
     Figures atEnd_;
     eng::Ref<CarController> car_;
+    HeadlessJsonLine line_;  // reused: unchanged numbers keep their text
 };
