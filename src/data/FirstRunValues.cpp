@@ -2,29 +2,26 @@
 
 #include <string>
 
+#include "data/Prefs.h"
 #include "platform/prefs/PrefStore.h"
 
 void FirstRunValues::Write(eng::PrefStore& prefs, const std::function<void()>& perCarValues) {
-    prefs.setString("RatePopupDateTime", "");
-    prefs.setInt("CanShowRatePopup", 1);
-    prefs.setInt("CashDoubler", 0);
-    prefs.setInt("RemoveAds", 0);
-    prefs.setInt("CityHighScore", 0);
-    prefs.setInt("DesertHighScore", 0);
-    prefs.setInt("JapanHighScore", 0);
-    prefs.setInt("highwayHighScore", 0);
+    prefs.setString(Prefs::RatePopupDateTime, "");
+    prefs.setInt(Prefs::CanShowRatePopup, 1);
+    prefs.setInt(Prefs::CashDoubler, 0);
+    prefs.setInt(Prefs::RemoveAds, 0);
+    for (const char* level : {"City", "Desert", "Japan", "highway"}) prefs.setInt(Prefs::HighScoreKey(level), 0);
 
     if (perCarValues) perCarValues();
 
     for (std::size_t n = 0; n < StarterCars.size(); ++n) {
-        const std::string car = "car" + std::to_string(n);
-        if (prefs.hasKey(car + "Speed")) continue;
+        if (prefs.hasKey(Prefs::CarSpeedKey(n))) continue;
         const StarterCar& s = StarterCars[n];
-        prefs.setInt("iscar" + std::to_string(n) + "Purchased", s.owned);
-        prefs.setInt(car + "Speed", s.speed);
-        prefs.setInt(car + "Handling", s.handling);
-        prefs.setInt(car + "Brakes", s.brakes);
+        prefs.setInt(Prefs::CarPurchasedKey(n), s.owned);
+        prefs.setInt(Prefs::CarSpeedKey(n), s.speed);
+        prefs.setInt(Prefs::CarHandlingKey(n), s.handling);
+        prefs.setInt(Prefs::CarBrakesKey(n), s.brakes);
     }
 
-    prefs.setInt("InitialCarsSetupComplete", 1);
+    prefs.setInt(Prefs::InitialCarsSetupComplete, 1);
 }

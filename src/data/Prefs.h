@@ -1,15 +1,49 @@
 #pragma once
+#include <cstddef>
+#include <string>
 
-// Names of ten preference keys; each value equals its name.
+// Every saved key of the game, named once. A fixed key's constant is named
+// after the key itself; keys built from a car, a level or a list entry come
+// from one function each. docs/data.md has the table of types and readers.
 struct Prefs {
+    // Settings (SO_MainManager).
     static constexpr const char* FirstGameRun = "FirstGameRun";
-    static constexpr const char* MoneyInBank = "MoneyInBank";
     static constexpr const char* ControllerType = "ControllerType";
-    static constexpr const char* SelectedCarIndex = "SelectedCarIndex";
-    static constexpr const char* SelectedColorIndex = "SelectedColorIndex";
-    static constexpr const char* SelectedWheelIndex = "SelectedWheelIndex";
-    static constexpr const char* TutorialShowTimes = "TutorialShowTimes";
     static constexpr const char* QualityLevel = "QualityLevel";
     static constexpr const char* SfxVolume = "SfxVolume";
     static constexpr const char* MusicVolume = "MusicVolume";
+    // The in-run steering scheme chosen on the run screen.
+    static constexpr const char* playerControl = "playerControl";
+
+    // Catalogue selection and balances.
+    static constexpr const char* SelectedCarIndex = "SelectedCarIndex";
+    static constexpr const char* SelectedColorIndex = "SelectedColorIndex";
+    static constexpr const char* SelectedWheelIndex = "SelectedWheelIndex";
+    static constexpr const char* MoneyInBank = "MoneyInBank";  // the panel tally's balance
+    static constexpr const char* TotalCoins = "TotalCoins";    // the classic balance
+
+    // First-run values.
+    static constexpr const char* RatePopupDateTime = "RatePopupDateTime";
+    static constexpr const char* CanShowRatePopup = "CanShowRatePopup";
+    static constexpr const char* CashDoubler = "CashDoubler";
+    static constexpr const char* RemoveAds = "RemoveAds";
+    static constexpr const char* InitialCarsSetupComplete = "InitialCarsSetupComplete";
+
+    // Show counters of the tutorials.
+    static constexpr const char* TutorialShowTimes = "TutorialShowTimes";
+    static constexpr const char* tiltPlayTimes = "tiltPlayTimes";
+
+    // Level + "HighScore": the level's best score.
+    static std::string HighScoreKey(const std::string& level);
+    // "car" + N + "Speed" / "Handling" / "Brakes": a car's upgrade levels.
+    static std::string CarSpeedKey(std::size_t car);
+    static std::string CarHandlingKey(std::size_t car);
+    static std::string CarBrakesKey(std::size_t car);
+    // "iscar" + N + "Purchased": the first-run ownership flag of a car.
+    static std::string CarPurchasedKey(std::size_t car);
+    // "Car" + N + "Color": the paint the player car is painted with.
+    static std::string CarColorKey(std::size_t car);
+    // Vehicle + entry name: ownership of a catalogue paint or wheel set
+    // (the vehicle's own ownership key is its name alone).
+    static std::string OwnedKey(const std::string& vehicle, const std::string& entry);
 };

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "data/DataAssetReader.h"
+#include "data/Prefs.h"
 #include "platform/core/ClassStateRegistry.h"
 #include "platform/render/Material.h"
 
@@ -17,21 +18,21 @@ std::shared_ptr<eng::Material> MaterialRef::Get() const {
 
 void SO_Colors::ownFirstEntry(const std::string& vehicleName) {
     if (ClsColors.empty()) return;
-    eng::Engine::current()->prefs().setInt(vehicleName + ClsColors[0].Name, 1);
+    eng::Engine::current()->prefs().setInt(Prefs::OwnedKey(vehicleName, ClsColors[0].Name), 1);
     ClsColors[0].Unlocked = true;
 }
 
 void SO_Colors::FncSaveData(const std::string& vehicleName) {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
     for (std::size_t j = 1; j < ClsColors.size(); ++j)
-        prefs.setInt(vehicleName + ClsColors[j].Name, ClsColors[j].Unlocked ? 1 : 0);
+        prefs.setInt(Prefs::OwnedKey(vehicleName, ClsColors[j].Name), ClsColors[j].Unlocked ? 1 : 0);
     ownFirstEntry(vehicleName);
 }
 
 void SO_Colors::FncLoadData(const std::string& vehicleName) {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
     for (std::size_t j = 1; j < ClsColors.size(); ++j)
-        ClsColors[j].Unlocked = prefs.getInt(vehicleName + ClsColors[j].Name, 0) == 1;
+        ClsColors[j].Unlocked = prefs.getInt(Prefs::OwnedKey(vehicleName, ClsColors[j].Name), 0) == 1;
     ownFirstEntry(vehicleName);
     // A stored choice counts only while it names an owned entry of this list.
     const int chosen = prefs.getInt(ChosenKey(vehicleName), CurColorId);
@@ -48,7 +49,7 @@ void SO_Colors::FncClearData(const std::string& vehicleName) {
     CurColorId = 0;
     prefs.deleteKey(ChosenKey(vehicleName));
     for (std::size_t j = 1; j < ClsColors.size(); ++j) {
-        prefs.setInt(vehicleName + ClsColors[j].Name, 0);
+        prefs.setInt(Prefs::OwnedKey(vehicleName, ClsColors[j].Name), 0);
         ClsColors[j].Unlocked = false;
     }
     ownFirstEntry(vehicleName);

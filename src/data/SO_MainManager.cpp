@@ -1,6 +1,7 @@
 #include "data/SO_MainManager.h"
 
 #include "data/DataAssetReader.h"
+#include "data/Prefs.h"
 #include "data/SO_PlayerVehicles.h"
 #include "platform/core/ClassStateRegistry.h"
 
@@ -22,8 +23,8 @@ void SO_MainManager::FncOnApplicationQuit() { SaveData(); }
 
 void SO_MainManager::FirstGameRun() {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
-    if (prefs.getInt("FirstGameRun", 0) != 0) return;
-    prefs.setInt("FirstGameRun", 1);
+    if (prefs.getInt(Prefs::FirstGameRun, 0) != 0) return;
+    prefs.setInt(Prefs::FirstGameRun, 1);
     FncResetData();
 }
 
@@ -35,10 +36,10 @@ void SO_MainManager::FncResetData() {
 void SO_MainManager::LoadData() {
     if (SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance()) vehicles->FncLoadData();
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
-    ControlType = static_cast<ControlTypes>(prefs.getInt("ControllerType", 0));
-    QualityLevel = static_cast<QualityLevels>(prefs.getInt("QualityLevel", 0));
-    SfxVolume = prefs.getFloat("SfxVolume", 1.0f);
-    MusicVolume = prefs.getFloat("MusicVolume", 1.0f);
+    ControlType = static_cast<ControlTypes>(prefs.getInt(Prefs::ControllerType, 0));
+    QualityLevel = static_cast<QualityLevels>(prefs.getInt(Prefs::QualityLevel, 0));
+    SfxVolume = prefs.getFloat(Prefs::SfxVolume, 1.0f);
+    MusicVolume = prefs.getFloat(Prefs::MusicVolume, 1.0f);
 }
 
 void SO_MainManager::SaveData() {
@@ -48,10 +49,10 @@ void SO_MainManager::SaveData() {
     if (SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance()) vehicles->FncSaveData();
     // The in-run panel's steering choice wins over the in-memory one.
     const int controller = prefs.hasKey(controlKey) ? prefs.getInt(controlKey) : static_cast<int>(ControlType);
-    prefs.setInt("ControllerType", controller);
-    prefs.setInt("QualityLevel", static_cast<int>(QualityLevel));
-    prefs.setFloat("SfxVolume", SfxVolume);
-    prefs.setFloat("MusicVolume", MusicVolume);
+    prefs.setInt(Prefs::ControllerType, controller);
+    prefs.setInt(Prefs::QualityLevel, static_cast<int>(QualityLevel));
+    prefs.setFloat(Prefs::SfxVolume, SfxVolume);
+    prefs.setFloat(Prefs::MusicVolume, MusicVolume);
 }
 
 void SO_MainManager::FncChangeControls(ControlTypes controller) {

@@ -5,6 +5,7 @@
 #include "data/CallbackSlot.h"
 #include "data/ControlTypes.h"
 #include "data/DataAsset.h"
+#include "data/Prefs.h"
 #include "data/QualityLevels.h"
 
 using DelegateControllerType = CallbackSlot<ControlTypes>;
@@ -43,5 +44,5 @@ public:
 
 private:
     // Where the in-run panel saves its steering choice.
-    std::string controlKey = "playerControl";
+    std::string controlKey = Prefs::playerControl;
 };

@@ -3,16 +3,11 @@
 #include <limits>
 
 #include "data/DataAssetReader.h"
+#include "data/Prefs.h"
 #include "platform/core/ClassStateRegistry.h"
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("SO_PlayerVehicles", &SO_PlayerVehicles::ResetStatics);
-}  // namespace
-
-namespace {
-
-std::string statKey(std::size_t car, const char* stat) { return "car" + std::to_string(car) + stat; }
-
 }  // namespace
 
 void SO_PlayerVehicles::ownFirstCar() {
@@ -23,14 +18,14 @@ void SO_PlayerVehicles::ownFirstCar() {
 
 void SO_PlayerVehicles::FncSaveData() {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
-    prefs.setInt("SelectedCarIndex", CurVehicleId);
+    prefs.setInt(Prefs::SelectedCarIndex, CurVehicleId);
     for (std::size_t i = 0; i < ClsCars.size(); ++i) {
         ClassCars& car = ClsCars[i];
         const std::string& vehicle = car.PlayerCar.Name;
         prefs.setInt(vehicle, car.Unlocked ? 1 : 0);
-        prefs.setInt(statKey(i, "Speed"), car.CurSpeed);
-        prefs.setInt(statKey(i, "Handling"), car.CurHandling);
-        prefs.setInt(statKey(i, "Brakes"), car.CurBraking);
+        prefs.setInt(Prefs::CarSpeedKey(i), car.CurSpeed);
+        prefs.setInt(Prefs::CarHandlingKey(i), car.CurHandling);
+        prefs.setInt(Prefs::CarBrakesKey(i), car.CurBraking);
         car.SO_VehicleColors->FncSaveData(vehicle);
         car.SO_VehicleWheels->FncSaveData(vehicle);
     }
@@ -39,7 +34,7 @@ void SO_PlayerVehicles::FncSaveData() {
 
 void SO_PlayerVehicles::FncLoadData() {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
-    CurVehicleId = prefs.getInt("SelectedCarIndex", 0);
+    CurVehicleId = prefs.getInt(Prefs::SelectedCarIndex, 0);
     // An index the catalogue no longer has (fewer cars than when it was
     // saved) would select no car at all; fall back to the first one.
     if (CurVehicleId < 0 || CurVehicleId >= static_cast<int>(ClsCars.size())) CurVehicleId = 0;
@@ -47,9 +42,9 @@ void SO_PlayerVehicles::FncLoadData() {
         ClassCars& car = ClsCars[i];
         const std::string& vehicle = car.PlayerCar.Name;
         car.Unlocked = prefs.getInt(vehicle, 0) == 1;
-        car.CurSpeed = prefs.getInt(statKey(i, "Speed"), car.MinSpeed);
-        car.CurHandling = prefs.getInt(statKey(i, "Handling"), car.MinHandling);
-        car.CurBraking = prefs.getInt(statKey(i, "Brakes"), car.MinBraking);
+        car.CurSpeed = prefs.getInt(Prefs::CarSpeedKey(i), car.MinSpeed);
+        car.CurHandling = prefs.getInt(Prefs::CarHandlingKey(i), car.MinHandling);
+        car.CurBraking = prefs.getInt(Prefs::CarBrakesKey(i), car.MinBraking);
         car.SO_VehicleColors->FncLoadData(vehicle);
         car.SO_VehicleWheels->FncLoadData(vehicle);
     }
@@ -59,11 +54,11 @@ void SO_PlayerVehicles::FncLoadData() {
 void SO_PlayerVehicles::FncClearData() {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
     CurVehicleId = 0;
-    prefs.setInt("SelectedCarIndex", 0);
-    prefs.setInt("MoneyInBank", 0);
-    prefs.setInt("SelectedCarIndex", 0);
-    prefs.setInt("SelectedColorIndex", 0);
-    prefs.setInt("SelectedWheelIndex", 0);
+    prefs.setInt(Prefs::SelectedCarIndex, 0);
+    prefs.setInt(Prefs::MoneyInBank, 0);
+    prefs.setInt(Prefs::SelectedCarIndex, 0);
+    prefs.setInt(Prefs::SelectedColorIndex, 0);
+    prefs.setInt(Prefs::SelectedWheelIndex, 0);
     for (ClassCars& car : ClsCars) {
         car.Unlocked = false;
         car.SO_VehicleColors->FncClearData(car.PlayerCar.Name);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "data/DataAssetReader.h"
+#include "data/Prefs.h"
 #include "platform/core/ClassStateRegistry.h"
 
 namespace {
@@ -11,21 +12,21 @@ namespace {
 
 void SO_Wheels::ownFirstEntry(const std::string& vehicleName) {
     if (ClsWheels.empty()) return;
-    eng::Engine::current()->prefs().setInt(vehicleName + ClsWheels[0].Name, 1);
+    eng::Engine::current()->prefs().setInt(Prefs::OwnedKey(vehicleName, ClsWheels[0].Name), 1);
     ClsWheels[0].Unlocked = true;
 }
 
 void SO_Wheels::FncSaveData(const std::string& vehicleName) {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
     for (std::size_t j = 1; j < ClsWheels.size(); ++j)
-        prefs.setInt(vehicleName + ClsWheels[j].Name, ClsWheels[j].Unlocked ? 1 : 0);
+        prefs.setInt(Prefs::OwnedKey(vehicleName, ClsWheels[j].Name), ClsWheels[j].Unlocked ? 1 : 0);
     ownFirstEntry(vehicleName);
 }
 
 void SO_Wheels::FncLoadData(const std::string& vehicleName) {
     eng::PrefStore& prefs = eng::Engine::current()->prefs();
     for (std::size_t j = 1; j < ClsWheels.size(); ++j)
-        ClsWheels[j].Unlocked = prefs.getInt(vehicleName + ClsWheels[j].Name, 0) == 1;
+        ClsWheels[j].Unlocked = prefs.getInt(Prefs::OwnedKey(vehicleName, ClsWheels[j].Name), 0) == 1;
     ownFirstEntry(vehicleName);
     // A stored choice counts only while it names an owned entry of this list.
     const int chosen = prefs.getInt(ChosenKey(vehicleName), CurWheelsId);
@@ -42,7 +43,7 @@ void SO_Wheels::FncClearData(const std::string& vehicleName) {
     CurWheelsId = 0;
     prefs.deleteKey(ChosenKey(vehicleName));
     for (auto& w : ClsWheels) {
-        prefs.setInt(vehicleName + w.Name, 0);
+        prefs.setInt(Prefs::OwnedKey(vehicleName, w.Name), 0);
         w.Unlocked = false;
     }
     ownFirstEntry(vehicleName);

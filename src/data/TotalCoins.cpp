@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/IfPresent.h"
+#include "data/Prefs.h"
 #include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/TextMesh.h"
@@ -22,12 +24,12 @@ void TotalCoins::onStart() {
 void TotalCoins::onUpdate() { showBalance(); }
 
 void TotalCoins::AddCoins(int amount) {
-    engine().prefs().addInt("TotalCoins", amount);
+    engine().prefs().addInt(Prefs::TotalCoins, amount);
     UpdateCoins();
 }
 
 void TotalCoins::deductCoins(int amount) {
-    engine().prefs().addInt("TotalCoins", -static_cast<long long>(amount));
+    engine().prefs().addInt(Prefs::TotalCoins, -static_cast<long long>(amount));
     UpdateCoins();
 }
 
@@ -37,10 +39,8 @@ void TotalCoins::ClearCoins() {
 }
 
 void TotalCoins::UpdateCoins() {
-    totalCoins = engine().prefs().getInt("TotalCoins", 0);
+    totalCoins = engine().prefs().getInt(Prefs::TotalCoins, 0);
     showBalance();
 }
 
-void TotalCoins::showBalance() {
-    if (coinsTxt) coinsTxt->text = std::to_string(totalCoins);
-}
+void TotalCoins::showBalance() { setText(coinsTxt, balanceShown_.Int(totalCoins)); }

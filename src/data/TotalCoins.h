@@ -1,4 +1,5 @@
 #pragma once
+#include "data/ShownNumber.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -33,4 +34,6 @@ public:
 
 private:
     void showBalance();
+
+    ShownNumber balanceShown_;  // the label's number as last shown
 };

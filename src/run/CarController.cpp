@@ -6,6 +6,7 @@
 
 #include "data/HelperScript.h"
 #include "data/IfPresent.h"
+#include "data/Prefs.h"
 #include "data/SO_MainManager.h"
 #include "data/SO_PlayerVehicles.h"
 #include "platform/core/ClassStateRegistry.h"
@@ -554,7 +555,7 @@ void CarController::skidMarks(float s, bool brakes, float px) {
         setSkidPair(leftSkidMark, leftSkidMark2, true);
         playSkidMarkSound(0.4f);
     } else if (moveHorizontal < -q + 0.02f && px != xLimitLeft) {
-        if (rightSkidMark) rightSkidMark->setActive(true);
+        setActive(rightSkidMark, true);
         playSkidMarkSound(0.4f);
     } else if (px == xLimitRight || px == xLimitLeft) {
         setSkidMarks(false);
@@ -584,12 +585,12 @@ void CarController::setSkidMarks(bool on) {
 void CarController::FncChangeControls(int controller) { ControlType = static_cast<ControlTypes>(controller); }
 
 void CarController::showNitrousParticle() {
-    if (particleParent) particleParent->setActive(true);
+    setActive(particleParent, true);
     setEngineSoundEnabled(true);
 }
 
 void CarController::hideNitrousParticle() {
-    if (particleParent) particleParent->setActive(false);
+    setActive(particleParent, false);
 }
 
 void CarController::EndMagnetPower() {
@@ -680,7 +681,7 @@ void CarController::onStart() {
     if (e.scenes().activeName() == "City") self.transform().setLocalScale(self.transform().localScale() * 0.9f);
 
     // 5. Paint. Two spaces stored for the car keep the template's materials.
-    const std::string paint = e.prefs().getString("Car" + std::to_string(paintKeyCarIndex()) + "Color", "");
+    const std::string paint = e.prefs().getString(Prefs::CarColorKey(static_cast<std::size_t>(paintKeyCarIndex())), "");
     e.log().info(paint);
     if (paint != "  ") {
         std::vector<eng::GameObject*> bodies;

@@ -1,5 +1,6 @@
 #include "run/GamePlayController.h"
 
+#include "data/Prefs.h"
 #include "platform/core/ClassStateRegistry.h"
 #include <cstdio>
 
@@ -336,7 +337,7 @@ void GamePlayController::onGameEnd(eng::Object* /*sender*/, const CarController:
     totalCash = static_cast<int>(static_cast<double>(totalOvertakes * 10.0f) + distTraveled * 100.0 +
                                  static_cast<double>(totalHighSpeed * 5.0f)) +
                 checkpointsCash;
-    if (engine().prefs().getInt("CashDoubler", 0) == 1) totalCash *= 2;
+    if (engine().prefs().getInt(Prefs::CashDoubler, 0) == 1) totalCash *= 2;
 
     alreadySetEndScoreStats = true;
     setActive(inGameUI, false);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/IfPresent.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 
@@ -25,10 +26,6 @@ void LightChange::onStart() {
     if (LightRight) LightRight->setActive(false);
 }
 
-void LightChange::setLight(const eng::Ref<eng::GameObject>& light, bool on) {
-    if (light) light->setActive(on);
-}
-
 void LightChange::paint(eng::GameObject* light, const eng::Color& c) {
     if (!light) return;
     if (auto* r = light->getComponent<eng::Renderer>()) r->material()->setColor(c);
@@ -37,16 +34,16 @@ void LightChange::paint(eng::GameObject* light, const eng::Color& c) {
 void LightChange::onUpdate() {
     const bool menu = engine().scenes().activeName() == "MainMenu";
     if (LeftLane) {
-        setLight(LightLeft, true);
+        setActive(LightLeft, true);
         Target = LightLeft;
     }
     if (RightLane) {
         Target = LightRight;
-        setLight(LightRight, true);
+        setActive(LightRight, true);
     }
     if (LeftLane && RightLane) {
-        setLight(LightLeft, true);
-        setLight(LightRight, true);
+        setActive(LightLeft, true);
+        setActive(LightRight, true);
         Target = LightLeft;
         Target2 = LightRight;
     }
@@ -61,8 +58,8 @@ void LightChange::onUpdate() {
             paint(light, off);
             if (light) light->transform().setLocalScale(OriginalScale);
         }
-        if (!menu) setLight(LightLeft, false);
-        setLight(LightRight, false);
+        if (!menu) setActive(LightLeft, false);
+        setActive(LightRight, false);
         return;
     }
     if (!Target) return;

@@ -43,6 +43,5 @@ public:
     void onUpdate() override;
 
 private:
-    void setLight(const eng::Ref<eng::GameObject>& light, bool on);
     static void paint(eng::GameObject* light, const eng::Color& c);
 };

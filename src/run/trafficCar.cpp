@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/IfPresent.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
@@ -326,8 +327,8 @@ void trafficCar::overtake() {
             eng::Transform& t = outlineCurrentText->transform();
             t.setPosition(t.position() + eng::Vec3(0, lift, 0));
         }
-        if (currentText) currentText->text = text;
-        if (outlineCurrentText) outlineCurrentText->text = text;
+        setText(currentText, text);
+        setText(outlineCurrentText, text);
         invoke("PlayOvertakeSound", 0);
         if (front) engine().destroy(*front, 0.8f);
     }

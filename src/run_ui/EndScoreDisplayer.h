@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "run_ui/TallySequence.h"
 
 namespace eng {
 class TextMesh;
@@ -42,6 +43,9 @@ public:
     void onEnable() override;
 
 private:
+    // The scene's labels, as the shared tally writes them.
+    TallySequence::Labels labels() const;
+
     void startDistanceCount();
     void HighSpeed();
     void ShowOvertakes();

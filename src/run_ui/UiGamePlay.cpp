@@ -1,14 +1,13 @@
 #include "run_ui/UiGamePlay.h"
 
-#include "platform/core/ClassStateRegistry.h"
-#include "run_ui/TallyReset.h"
-
-#include "data/HighScore.h"
+#include "data/IfPresent.h"
+#include "data/Prefs.h"
 #include "data/SO_MainManager.h"
 #include "data/TutorialCounter.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/CanvasGroup.h"
@@ -16,7 +15,7 @@
 #include "run/AccelerationIndicator.h"
 #include "run/CarController.h"
 #include "run/GamePlayController.h"
-#include "run_ui/TallyText.h"
+#include "run_ui/TallySequence.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundController.h"
 
@@ -28,33 +27,9 @@ bool UiGamePlay::IsBrakesOn = false;
 
 namespace {
 
-void setActive(const eng::Ref<eng::GameObject>& object, bool on) {
-    if (object) object->setActive(on);
-}
-
-void setText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (text) text->setText(value);
-}
-
-void setAlpha(const eng::Ref<eng::CanvasGroup>& group, float alpha) {
-    if (group) group->setAlpha(alpha);
-}
-
-// Colour tween of a label towards red, with the tween service's default easing.
-void tweenToRed(eng::TweenService& tweens, const eng::Ref<eng::Text>& text, float duration, float delay) {
-    if (!text) return;
-    eng::Ref<eng::Text> label = text;
-    tweens
-        .color(
-            eng::Ref<eng::Object>(text.get()), [label] { return label ? label->color() : eng::Color::red(); },
-            [label](const eng::Color& c) {
-                if (label) label->setColor(c);
-            },
-            eng::Color::red(), duration)
-        .delay(delay);
-}
-
 SoundController* sounds() { return SoundController::Static.get(); }
+
+const TallySequence::Steps kSteps{"StartDistanceCount", "HighSpeed", "ShowOvertakes", "ShowCheckpoints"};
 
 }  // namespace
 
@@ -136,7 +111,7 @@ void UiGamePlay::loadScene(const std::string& sceneName) { engine().scenes().loa
 
 void UiGamePlay::OnEnableTutorial() {
     // Shown on the first three runs of the install only.
-    if (!TutorialCounter::TakeShowing(engine().prefs(), "TutorialShowTimes")) setActive(Ui.Panels.Tutorial, false);
+    if (!TutorialCounter::TakeShowing(engine().prefs(), Prefs::TutorialShowTimes)) setActive(Ui.Panels.Tutorial, false);
 }
 
 void UiGamePlay::StartTutorial() { startRoutine(DelayHideTutorial()); }
@@ -241,105 +216,56 @@ void UiGamePlay::FncLevelComplete() {
     OnEnableLevelComplete();
 }
 
-namespace {
-// Along the object's own x axis, in its parent's units.
-void pushAlongX(const eng::Ref<eng::GameObject>& object, float amount) {
-    if (!object) return;
-    eng::Transform& t = object->transform();
-    t.setLocalPosition(t.localPosition() + t.localRotation() * eng::Vec3(amount, 0, 0));
+TallySequence::Labels UiGamePlay::tallyLabels() const {
+    const ClsTexts& t = Ui.Texts;
+    TallySequence::Labels l;
+    l.cash = t.TotalCashEarned;
+    l.balance = t.MoneyInBank;
+    l.score = t.ResultScore;
+    l.distance = t.Distance;  // the head-up distance, copied to the result
+    l.distanceShown = t.ResultDistance;
+    l.distanceCash = t.RewardDistance;
+    l.highSpeed = t.ResultHighSpeed;
+    l.highSpeedCash = t.RewardHighSpeed;
+    l.overtakes = t.ResultOverTakes;
+    l.overtakesCash = t.RewardOverTakes;
+    l.checkpoints = t.ResultCheckPoints;
+    l.checkpointsCash = t.RewardCheckPoints;
+    return l;
 }
-}  // namespace
 
 void UiGamePlay::OnEnableLevelComplete() {
-    // Out of view until the tally ends.
-    pushAlongX(Ui.Buttons.Replay, 4000);
-    pushAlongX(Ui.Buttons.MainMenu, -4000);
-
-    setText(Ui.Texts.TotalCashEarned, "0");
-    setText(Ui.Texts.ResultDistance, "0");
-    setText(Ui.Texts.ResultOverTakes, "0");
-
-    invoke("StartDistanceCount", 0.8f);
-    tweenToRed(engine().tweens(), Ui.Texts.TotalCashEarned, 1.0f, 1.2f);
-
-    // The cash is paid at once, before any figure is revealed.
-    eng::PrefStore& prefs = engine().prefs();
-    // Added to what the store holds, so runs sharing the store all count.
-    prefs.addInt("MoneyInBank", GamePlayController::totalCash);
-    setText(Ui.Texts.MoneyInBank, TallyText::Int(prefs.getInt("MoneyInBank", 0)));
-
-    if (SoundController* s = sounds()) {
-        setActive(s->BgSoundsObj, false);
-        s->PlayCarCrashSound();
-    }
+    TallySequence::Open(*this, tallyLabels(), kSteps, Ui.Buttons.Replay, Ui.Buttons.MainMenu, 4000, Prefs::MoneyInBank);
 }
 
 void UiGamePlay::StartDistanceCount() {
-    // A tie is not a record; the best is stored truncated.
-    if (HighScore::Submit(engine().prefs(), engine().scenes().activeName(), GamePlayController::finalScore)) {
-        if (Ui.OtherUi.NewRecordSticker) {
-            eng::GameObject& sticker = *Ui.OtherUi.NewRecordSticker;
-            sticker.setActive(true);
-            // Drops from five times its size.
-            engine().tweens().scale(sticker, newRecardStickerOrgScale, 0.5f).ease(eng::Ease::OutQuad).delay(0.3f);
-        }
-    }
-
-    setText(Ui.Texts.ResultScore, TallyText::Fixed(GamePlayController::finalScore, 0));
-    setText(Ui.Texts.Distance, TallyText::Fixed(GamePlayController::distanceTravelled, 2) + "Km");
-    if (Ui.Texts.ResultDistance && Ui.Texts.Distance) Ui.Texts.ResultDistance->setText(Ui.Texts.Distance->text());
-    setText(Ui.Texts.RewardDistance, TallyText::Int(GamePlayController::distanceCash));
-    if (SoundController* s = sounds()) s->playCoinHit();
-    tweenToRed(engine().tweens(), Ui.Texts.Distance, 1.0f, 0.0f);
-    invoke("HighSpeed", 0.3f);
+    TallySequence::Distance(*this, tallyLabels(), kSteps, [this] {
+        if (!Ui.OtherUi.NewRecordSticker) return;
+        eng::GameObject& sticker = *Ui.OtherUi.NewRecordSticker;
+        sticker.setActive(true);
+        // Drops from five times its size.
+        engine().tweens().scale(sticker, newRecardStickerOrgScale, 0.5f).ease(eng::Ease::OutQuad).delay(0.3f);
+    });
 }
 
-void UiGamePlay::HighSpeed() {
-    if (SoundController* s = sounds()) s->playCoinHit();
-    setText(Ui.Texts.ResultHighSpeed, TallyText::Fixed(GamePlayController::totalHighSpeed, 2) + "'s");
-    setText(Ui.Texts.RewardHighSpeed, TallyText::Int(GamePlayController::highSpeedCash));
-    invoke("ShowOvertakes", 0.3f);
-}
+void UiGamePlay::HighSpeed() { TallySequence::HighSpeed(*this, tallyLabels(), kSteps); }
 
-void UiGamePlay::ShowOvertakes() {
-    if (SoundController* s = sounds()) s->playCoinHit();
-    setText(Ui.Texts.ResultOverTakes, TallyText::Plain(GamePlayController::totalOvertakes));
-    setText(Ui.Texts.RewardOverTakes, TallyText::Int(GamePlayController::overtakesCash));
-    invoke("ShowCheckpoints", 0.3f);
-}
+void UiGamePlay::ShowOvertakes() { TallySequence::Overtakes(*this, tallyLabels(), kSteps); }
 
 void UiGamePlay::ShowCheckpoints() {
-    if (SoundController* s = sounds()) s->playCoinHit();
-    setText(Ui.Texts.ResultCheckPoints, TallyText::Int(GamePlayController::checkpointsCount));
-    setText(Ui.Texts.RewardCheckPoints, TallyText::Int(GamePlayController::checkpointsCash));
-
     eng::Ref<UiGamePlay> self(this);
-    engine()
-        .tweens()
-        .value(eng::Ref<eng::Object>(&gameObject()), coins, static_cast<float>(GamePlayController::totalCash), 0.5f,
-               [self](float v) {
-                   if (self) self->ChangeCashText(v);
-               })
-        .ease(eng::Ease::InOutCubic)
-        .delay(0.5f)
-        .onComplete([self] {
+    TallySequence::Checkpoints(
+        *this, tallyLabels(), coins,
+        [self](float v) {
+            if (self) self->ChangeCashText(v);
+        },
+        [self] {
             if (self) self->ShowButtons();
         });
 }
 
-void UiGamePlay::ChangeCashText(float newValue) {
-    setText(Ui.Texts.TotalCashEarned, TallyText::Int(TallyText::RoundToInt(newValue)));
-    if (SoundController* s = sounds()) s->playCoinHit2();
-}
+void UiGamePlay::ChangeCashText(float newValue) { TallySequence::CashCounted(tallyLabels(), newValue); }
 
 void UiGamePlay::ShowButtons() {
-    TallyReset::ClearRunStatistics();
-
-    if (SoundController* s = sounds()) s->PlaySlider();
-
-    eng::TweenService& tweens = engine().tweens();
-    if (Ui.Buttons.Replay)
-        tweens.moveLocal(*Ui.Buttons.Replay, originalPositions[0], 0.5f).ease(eng::Ease::InOutBounce);
-    if (Ui.Buttons.MainMenu)
-        tweens.moveLocal(*Ui.Buttons.MainMenu, originalPositions[1], 0.5f).ease(eng::Ease::InOutBounce).delay(0.6f);
+    TallySequence::Buttons(*this, Ui.Buttons.Replay, originalPositions[0], Ui.Buttons.MainMenu, originalPositions[1]);
 }

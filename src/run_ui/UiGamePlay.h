@@ -3,11 +3,13 @@
 #include <string>
 
 #include "data/ControlTypes.h"
+#include "data/Prefs.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "run_ui/TallySequence.h"
 
 namespace eng {
 class CanvasGroup;
@@ -95,7 +97,7 @@ public:
 
     ClsUi Ui;
     // Preference key of the in-run control choice.
-    std::string controlKey = "playerControl";
+    std::string controlKey = Prefs::playerControl;
     // Local position of the control-selection panel when it is closed (scene value).
     eng::Vec3 TargetControlsPosition{0, 0, 0};
     bool isControlSelectionOn = false;
@@ -142,7 +144,8 @@ private:
     eng::Routine DelayHideTutorial();
     void OnDisableTutorial();
 
-    // The tally, one step per timed call.
+    // The tally (TallySequence), one step per timed call.
+    TallySequence::Labels tallyLabels() const;
     void OnEnableLevelComplete();
     void StartDistanceCount();
     void HighSpeed();

@@ -1,5 +1,6 @@
 #include "shell/HeadlessRun.h"
 
+#include "data/Prefs.h"
 #include "data/SO_PlayerVehicles.h"
 #include "platform/system/AppServices.h"
 #include "platform/app/HeadlessDriver.h"
@@ -255,7 +256,7 @@ HeadlessRun::Summary HeadlessRun::run() {
     s.steps = steps;
     s.figures = ended ? atEnd : HeadlessRecorder::current();
     // What the store kept, not what the session meant to keep.
-    s.MoneyInBank = engine_.prefs().keptInt("MoneyInBank", 0);
-    s.highScore = engine_.prefs().keptInt(levelName_ + "HighScore", 0);
+    s.MoneyInBank = engine_.prefs().keptInt(Prefs::MoneyInBank, 0);
+    s.highScore = engine_.prefs().keptInt(Prefs::HighScoreKey(levelName_), 0);
     return s;
 }

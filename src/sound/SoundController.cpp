@@ -1,6 +1,7 @@
 #include "sound/SoundController.h"
 
 #include "classic_menus/carSelection.h"
+#include "data/IfPresent.h"
 #include "data/SO_MainManager.h"
 #include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
@@ -64,7 +65,7 @@ void SoundController::onStart() {
     Static = this;
     if (menu) {
         if (boostAudioControl) boostAudioControl->setVolume(0);
-        if (BgSoundsObj) BgSoundsObj->setActive(false);
+        setActive(BgSoundsObj, false);
     }
     if (AudioManager* manager = AudioManager::Instance()) manager->FncCheckAudioSettings();
 }

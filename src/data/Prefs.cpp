@@ -1,0 +1,23 @@
+#include "data/Prefs.h"
+
+namespace {
+
+std::string carKey(const char* prefix, std::size_t car, const char* suffix) {
+    return prefix + std::to_string(car) + suffix;
+}
+
+}  // namespace
+
+std::string Prefs::HighScoreKey(const std::string& level) { return level + "HighScore"; }
+
+std::string Prefs::CarSpeedKey(std::size_t car) { return carKey("car", car, "Speed"); }
+
+std::string Prefs::CarHandlingKey(std::size_t car) { return carKey("car", car, "Handling"); }
+
+std::string Prefs::CarBrakesKey(std::size_t car) { return carKey("car", car, "Brakes"); }
+
+std::string Prefs::CarPurchasedKey(std::size_t car) { return carKey("iscar", car, "Purchased"); }
+
+std::string Prefs::CarColorKey(std::size_t car) { return carKey("Car", car, "Color"); }
+
+std::string Prefs::OwnedKey(const std::string& vehicle, const std::string& entry) { return vehicle + entry; }
