@@ -14,7 +14,7 @@ void HeadlessJsonLine::key(const char* key) {
 }
 
 const std::string& HeadlessJsonLine::finish() {
-    if (text_.empty()) text_ = "{";
+    if (text_.empty()) text_ += '{';
     text_ += "}\n";
     return text_;
 }
