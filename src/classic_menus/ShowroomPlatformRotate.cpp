@@ -1,7 +1,16 @@
 #include "classic_menus/ShowroomPlatformRotate.h"
 
 #include "menu_screens/UiMainMenu.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
+
+bool ShowroomPlatformRotate::goDown = false;
+bool ShowroomPlatformRotate::ComeUp = false;
+std::string ShowroomPlatformRotate::NextOrPrevious;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("ShowroomPlatformRotate", &ShowroomPlatformRotate::ResetStatics);
+}  // namespace
 
 void ShowroomPlatformRotate::ResetStatics() {
     goDown = false;

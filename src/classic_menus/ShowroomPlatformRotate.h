@@ -15,11 +15,11 @@ class UiMainMenu;
 class ShowroomPlatformRotate : public eng::Component {
 public:
     // Sinking.
-    inline static bool goDown = false;
+    static bool goDown;  // false at program start
     // Rising.
-    inline static bool ComeUp = false;
+    static bool ComeUp;  // false at program start
     // "Next" or "Previous": the way the switch at the low point goes.
-    inline static std::string NextOrPrevious;
+    static std::string NextOrPrevious;  // "" at program start
 
     static constexpr float lowPoint = 10.15f;
     static constexpr float switchBelow = 10.3f;

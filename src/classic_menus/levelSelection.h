@@ -6,7 +6,7 @@
 class levelSelection {
 public:
     // Scene name of the level chosen last; "" until one is chosen.
-    inline static std::string levelName;
+    static std::string levelName;
 
-    static void ResetStatics() { levelName.clear(); }
+    static void ResetStatics();
 };

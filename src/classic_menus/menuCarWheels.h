@@ -13,8 +13,8 @@ class menuCarWheels : public eng::Component {
 public:
     static constexpr std::size_t carSlots = 14;
 
-    inline static std::vector<eng::Ref<eng::GameObject>> eachCarCurrentWheels =
-        std::vector<eng::Ref<eng::GameObject>>(carSlots);
+    // carSlots empty slots at program start.
+    static std::vector<eng::Ref<eng::GameObject>> eachCarCurrentWheels;
 
     // The slot of car `n`; nullptr past the last slot.
     static eng::Ref<eng::GameObject>* slot(int n) {
@@ -22,5 +22,5 @@ public:
         return &eachCarCurrentWheels[static_cast<std::size_t>(n)];
     }
 
-    static void ResetStatics() { eachCarCurrentWheels.assign(carSlots, eng::Ref<eng::GameObject>()); }
+    static void ResetStatics();
 };

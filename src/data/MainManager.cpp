@@ -1,12 +1,7 @@
 #include "data/MainManager.h"
 
 #include "data/SO_MainManager.h"
-#include "platform/core/ClassStateRegistry.h"
 #include "platform/core/GameObject.h"
-
-namespace {
-[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("MainManager", &MainManager::ResetStatics);
-}  // namespace
 
 void MainManager::onCreate() {
     if (SO_MainManager* settings = SO_MainManager::Instance()) settings->FncAwake();

@@ -21,3 +21,7 @@ std::string Prefs::CarPurchasedKey(std::size_t car) { return carKey("iscar", car
 std::string Prefs::CarColorKey(std::size_t car) { return carKey("Car", car, "Color"); }
 
 std::string Prefs::OwnedKey(const std::string& vehicle, const std::string& entry) { return vehicle + entry; }
+
+std::string Prefs::ChosenColorKey(const std::string& vehicle) { return vehicle + "CurColorId"; }
+
+std::string Prefs::ChosenWheelsKey(const std::string& vehicle) { return vehicle + "CurWheelsId"; }

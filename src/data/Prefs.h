@@ -29,6 +29,9 @@ struct Prefs {
     static constexpr const char* RemoveAds = "RemoveAds";
     static constexpr const char* InitialCarsSetupComplete = "InitialCarsSetupComplete";
 
+    // The screenshot counter.
+    static constexpr const char* number = "number";
+
     // Show counters of the tutorials.
     static constexpr const char* TutorialShowTimes = "TutorialShowTimes";
     static constexpr const char* tiltPlayTimes = "tiltPlayTimes";
@@ -46,4 +49,7 @@ struct Prefs {
     // Vehicle + entry name: ownership of a catalogue paint or wheel set
     // (the vehicle's own ownership key is its name alone).
     static std::string OwnedKey(const std::string& vehicle, const std::string& entry);
+    // Vehicle + "CurColorId" / "CurWheelsId": the paint and wheel set a menu last chose.
+    static std::string ChosenColorKey(const std::string& vehicle);
+    static std::string ChosenWheelsKey(const std::string& vehicle);
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/DataAsset.h"
+#include "data/Prefs.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -39,7 +40,7 @@ public:
     // back at load (the asset's value when nothing is stored).
     int CurColorId = 0;
 
-    static std::string ChosenKey(const std::string& vehicleName) { return vehicleName + "CurColorId"; }
+    static std::string ChosenKey(const std::string& vehicleName) { return Prefs::ChosenColorKey(vehicleName); }
     // Stores CurColorId for that car.
     void FncSaveChosen(const std::string& vehicleName);
 

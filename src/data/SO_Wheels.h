@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/DataAsset.h"
+#include "data/Prefs.h"
 #include "data/TemplateRef.h"
 
 // One car's wheel-set list. Entry 0 is the car's standard set and is always owned.
@@ -27,7 +28,7 @@ public:
     // load (the asset's value when nothing is stored).
     int CurWheelsId = 0;
 
-    static std::string ChosenKey(const std::string& vehicleName) { return vehicleName + "CurWheelsId"; }
+    static std::string ChosenKey(const std::string& vehicleName) { return Prefs::ChosenWheelsKey(vehicleName); }
     // Stores CurWheelsId for that car.
     void FncSaveChosen(const std::string& vehicleName);
 

@@ -5,10 +5,13 @@
 #include "classic_menus/ShowroomPlatformRotate.h"
 #include "classic_menus/menuCarWheels.h"
 #include "data/HelperScript.h"
+#include "data/IfPresent.h"
+#include "data/Prefs.h"
 #include "data/ProductInfo.h"
 #include "data/SO_MainManager.h"
 #include "menu_screens/UiVehicleColor.h"
 #include "menu_screens/UiVehicleWheel.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -23,25 +26,16 @@
 #include "shell/SceneLoader.h"
 #include "sound/AudioManager.h"
 
+int UiMainMenu::carIndex = 0;
+int UiMainMenu::transactionCost = 0;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("UiMainMenu", &UiMainMenu::ResetStatics);
+}  // namespace
+
 namespace {
 
-void setActive(const eng::Ref<eng::GameObject>& object, bool on) {
-    if (object) object->setActive(on);
-}
-
 bool shown(const eng::Ref<eng::GameObject>& object) { return object && object->activeSelf(); }
-
-void setText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (text) text->setText(value);
-}
-
-void setColor(const eng::Ref<eng::Text>& text, const eng::Color& color) {
-    if (text) text->setColor(color);
-}
-
-void setAlpha(const eng::Ref<eng::CanvasGroup>& group, float alpha) {
-    if (group) group->setAlpha(alpha);
-}
 
 // Position of `node` among its parent's children; 0 for a root.
 int childPosition(const eng::Transform& node) {
@@ -107,7 +101,7 @@ void UiMainMenu::StartMainMenu() {
         selectedColorId = car->SO_VehicleColors->CurColorId;
         selectedWheelsId = car->SO_VehicleWheels->CurWheelsId;
     }
-    moneyInBank = engine().prefs().getInt("MoneyInBank", 0);
+    moneyInBank = engine().prefs().getInt(Prefs::MoneyInBank, 0);
     FncChangeMoneyInBank(0);
     GetUiVehicleColorScripts();
     GetUiVehicleWheelsScripts();
@@ -567,7 +561,7 @@ void UiMainMenu::ClearVariables() {
 void UiMainMenu::FncChangeMoneyInBank(int change) {
     // Through the store's own addition, as every payment is, so another
     // program's payment into the same file is not overwritten.
-    moneyInBank = engine().prefs().addInt("MoneyInBank", change);
+    moneyInBank = engine().prefs().addInt(Prefs::MoneyInBank, change);
     setText(Ui.Texts.MoneyInBank, std::to_string(moneyInBank));
 }
 
@@ -689,7 +683,7 @@ void UiMainMenu::UiChangeQualityLevel(QualityLevels quality) {
 
 void UiMainMenu::UiQualitySetting(int quality) {
     engine().app().setQualityLevel(quality);
-    engine().prefs().setInt("QualityLevel", quality);
+    engine().prefs().setInt(Prefs::QualityLevel, quality);
 }
 
 void UiMainMenu::UiChangeSfxSettings(eng::Toggle& toggle) {
@@ -706,8 +700,8 @@ void UiMainMenu::UiChangeMusicSettings(eng::Toggle& toggle) {
 void UiMainMenu::ShowRatePopup() {
     // Nothing ever stores a time under "RatePopupDateTime", so nothing is shown.
     eng::PrefStore& prefs = engine().prefs();
-    const std::string stamp = prefs.getString("RatePopupDateTime", "");
-    const int canShow = prefs.getInt("CanShowRatePopup", 1);
+    const std::string stamp = prefs.getString(Prefs::RatePopupDateTime, "");
+    const int canShow = prefs.getInt(Prefs::CanShowRatePopup, 1);
     (void)stamp;
     (void)canShow;
 }

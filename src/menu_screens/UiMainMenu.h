@@ -82,7 +82,7 @@ public:
     // The showroom platform; its world height gates car changes.
     eng::Ref<eng::GameObject> carPlatform;
     // Catalogue index of the car being shown.
-    inline static int carIndex = 0;
+    static int carIndex;  // 0 at program start
     // One showroom model per catalogue car, in catalogue order.
     std::vector<eng::Ref<eng::GameObject>> Vehicles;
     // Parents of the paint and wheel buttons; a button's child position is its entry.
@@ -93,7 +93,7 @@ public:
     std::vector<eng::Ref<UiVehicleWheel>> VehicleWheels;
     EnumMenus SelectedMenu = EnumMenus::MainMenu;
     // The amount of the open purchase.
-    inline static int transactionCost = 0;
+    static int transactionCost;  // 0 at program start
 
     UiMainMenu();
 

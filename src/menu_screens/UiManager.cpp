@@ -2,6 +2,7 @@
 
 #include "classic_menus/ShowroomPlatformRotate.h"
 #include "data/FirstRunValues.h"
+#include "data/IfPresent.h"
 #include "data/ProductData.h"
 #include "platform/engine/Engine.h"
 #include "platform/system/AppServices.h"
@@ -12,8 +13,8 @@ namespace {
 
 void markTabs(const UiManager::ClassTexts& texts) {
     const eng::Color black(0, 0, 0, 1);
-    if (texts.WheelsParent) texts.WheelsParent->setColor(black);
-    if (texts.PaintParent) texts.PaintParent->setColor(black);
+    setColor(texts.WheelsParent, black);
+    setColor(texts.PaintParent, black);
 }
 
 void show(const eng::Ref<eng::Button>& button) {

@@ -1,9 +1,18 @@
 #include "shell/LightmapStore.h"
 
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "shell/LightmapRecord.h"
+
+std::vector<std::string> LightmapStore::lightmaps;
+
+void LightmapStore::ResetStatics() { lightmaps.clear(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("LightmapStore", &LightmapStore::ResetStatics);
+}  // namespace
 
 void LightmapStore::Load(const std::vector<eng::Ref<LightmapRecord>>& records) {
     eng::Engine* engine = eng::Engine::current();

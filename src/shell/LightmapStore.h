@@ -14,11 +14,11 @@ public:
     static constexpr const char* lightmapProperty = "_LightMap";
 
     // Texture names of the baked lightmaps; a record's index points in here.
-    inline static std::vector<std::string> lightmaps;
+    static std::vector<std::string> lightmaps;  // none at program start
 
     // Applies every entry of every live record. An index the store does not
     // have is logged with the object's name and skipped.
     static void Load(const std::vector<eng::Ref<LightmapRecord>>& records);
 
-    static void ResetStatics() { lightmaps.clear(); }
+    static void ResetStatics();
 };

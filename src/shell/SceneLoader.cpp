@@ -2,10 +2,11 @@
 
 #include <utility>
 
+#include "data/IfPresent.h"
 #include "platform/engine/Engine.h"
 
 void SceneLoader::onStart() {
-    if (loadingPanel) loadingPanel->setActive(false);
+    setActive(loadingPanel, false);
 }
 
 void SceneLoader::LoadScene(const std::string& sceneName) { startRoutine(LoadSceneRoutine(sceneName)); }
@@ -14,6 +15,6 @@ eng::Routine SceneLoader::LoadSceneRoutine(std::string sceneName) {
     std::shared_ptr<eng::AsyncLoad> op = engine().scenes().loadAsync(sceneName);
     if (!op) co_return;
     load_ = op;
-    if (loadingPanel) loadingPanel->setActive(true);
+    setActive(loadingPanel, true);
     while (!op->isDone) co_await eng::nextFrame();
 }

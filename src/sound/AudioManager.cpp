@@ -1,11 +1,6 @@
 #include "sound/AudioManager.h"
 
 #include "data/SO_MainManager.h"
-#include "platform/core/ClassStateRegistry.h"
-
-namespace {
-[[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("AudioManager", &AudioManager::ResetStatics);
-}  // namespace
 
 void AudioManager::onStart() {
     if (SO_MainManager* settings = SO_MainManager::Instance())

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "classic_menus/ShowroomPlatformRotate.h"
 #include "classic_menus/carSelection.h"
+#include "classic_menus/levelSelection.h"
+#include "classic_menus/menuCarWheels.h"
 #include "data/HelperScript.h"
 #include "data/MainManager.h"
 #include "data/SO_Colors.h"
@@ -17,6 +20,8 @@
 #include "platform/core/ClassStateRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "menu_screens/UiMainMenu.h"
+#include "menu_screens/UiManager.h"
 #include "platform/engine/Engine.h"
 #include "run/AccelerationIndicator.h"
 #include "run/CarController.h"
@@ -25,6 +30,9 @@
 #include "run_ui/UiGamePlay.h"
 #include "sound/AudioManager.h"
 #include "sound/SO_AudioManager.h"
+#include "shell/LightmapStore.h"
+#include "shell/SceneLoader.h"
+#include "shell/TamberAdScripts/SceneLoader.h"
 #include "sound/SoundController.h"
 #include "support/TempDir.h"
 
@@ -53,6 +61,8 @@ struct ClassState : ::testing::Test {
     eng::GameObject& holder = engine.createObject("Holder");
     MainManager* parkedMain = nullptr;
     AudioManager* parkedAudio = nullptr;
+    UiManager* parkedUi = nullptr;
+    SceneLoader* parkedLoader = nullptr;
 
     ClassState() {
         eng::ClassStateRegistry::resetAll();
@@ -104,14 +114,38 @@ struct ClassState : ::testing::Test {
              [this] { return SO_AudioManager::Load(engine.resources(), "SO_AudioManager")->RpmPitchDivisionFactor == 0; }},
             {"carSelection", [] { carSelection::carTransformName = "BMW"; },
              [] { return carSelection::carTransformName.empty(); }},
+            {"levelSelection", [] { levelSelection::levelName = "City"; },
+             [] { return levelSelection::levelName.empty(); }},
+            {"ShowroomPlatformRotate",
+             [] { ShowroomPlatformRotate::goDown = true, ShowroomPlatformRotate::NextOrPrevious = "Next"; },
+             [] { return !ShowroomPlatformRotate::goDown && ShowroomPlatformRotate::NextOrPrevious.empty(); }},
+            {"menuCarWheels", [this] { *menuCarWheels::slot(3) = &holder; },
+             [] { return menuCarWheels::eachCarCurrentWheels.size() == menuCarWheels::carSlots && !*menuCarWheels::slot(3); }},
+            {"UiMainMenu", [] { UiMainMenu::carIndex = 4, UiMainMenu::transactionCost = 500; },
+             [] { return UiMainMenu::carIndex == 0 && UiMainMenu::transactionCost == 0; }},
+            {"UiManager", [this] { parkedUi = parkedInstance<UiManager>(); },
+             [this] { return UiManager::Instance() != parkedUi; }},
+            {"SceneLoader", [this] { parkedLoader = parkedInstance<SceneLoader>(); },
+             [this] { return SceneLoader::Instance() != parkedLoader; }},
+            {"TamberAdScripts::SceneLoader",
+             [this] { TamberAdScripts::SceneLoader::instance = &holder.addComponent<TamberAdScripts::SceneLoader>(); },
+             [] { return !TamberAdScripts::SceneLoader::instance; }},
+            {"LightmapStore", [] { LightmapStore::lightmaps = {"Lightmap-0"}; },
+             [] { return LightmapStore::lightmaps.empty(); }},
         };
     }
 };
 
 TEST_F(ClassState, EveryClassWithClassWideStateIsRegisteredOnce) {
+    // Scene-instance classes register on their first use.
     std::vector<std::string> expected;
-    for (const Row& row : rows()) expected.push_back(row.name);
-    std::vector<std::string> registered = eng::ClassStateRegistry::names();
+    for (const Row& row : rows()) {
+        row.change();
+        expected.push_back(row.name);
+    }
+    std::vector<std::string> registered;
+    for (const std::string& name : eng::ClassStateRegistry::names())
+        if (name.find("Probe") == std::string::npos) registered.push_back(name);  // other tests' own classes
     std::sort(expected.begin(), expected.end());
     std::sort(registered.begin(), registered.end());
     EXPECT_EQ(registered, expected);

@@ -12,6 +12,7 @@
 #include "menu_screens/UiManager.h"
 #include "menu_screens/UiVehicleColor.h"
 #include "menu_screens/UiVehicleWheel.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
@@ -29,13 +30,7 @@ namespace menutest {
 constexpr double kFrame = 1.0 / 60;
 
 inline void resetStatics() {
-    UiMainMenu::ResetStatics();
-    ShowroomPlatformRotate::ResetStatics();
-    menuCarWheels::ResetStatics();
-    UiManager::ResetStatics();
-    SceneLoader::ResetStatics();
-    AudioManager::ResetStatics();
-    datatest::resetAllStatics();
+    eng::ClassStateRegistry::resetAll();
 }
 
 // Three cars with two paints ("Orange", "Red") and two wheel sets each:

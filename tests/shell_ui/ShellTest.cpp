@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classic_menus/levelSelection.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -45,10 +46,7 @@ struct Shell : ::testing::Test {
     std::vector<double> loadTimes;
 
     Shell() {
-        IndexLoader::ResetStatics();
-        levelSelection::ResetStatics();
-        LightmapStore::ResetStatics();
-        SceneLoader::ResetStatics();
+        eng::ClassStateRegistry::resetAll();
         const char* names[] = {"Splash", "MainMenu", "highway", "City", "Desert"};
         for (int i = 0; i < 5; ++i)
             engine.scenes().add(names[i], [this, i](eng::Engine& e) {
@@ -60,10 +58,7 @@ struct Shell : ::testing::Test {
         });
     }
     ~Shell() override {
-        IndexLoader::ResetStatics();
-        levelSelection::ResetStatics();
-        LightmapStore::ResetStatics();
-        SceneLoader::ResetStatics();
+        eng::ClassStateRegistry::resetAll();
     }
 
     void start(int index) {

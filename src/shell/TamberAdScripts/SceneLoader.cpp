@@ -3,11 +3,22 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/IfPresent.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
 namespace TamberAdScripts {
+
+eng::Ref<SceneLoader> SceneLoader::instance;
+
+void SceneLoader::ResetStatics() { instance.reset(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    eng::ClassStateRegistry::add("TamberAdScripts::SceneLoader", &SceneLoader::ResetStatics);
+}  // namespace
 
 namespace {
 constexpr int firstLevelIndex = 2;
@@ -96,7 +107,7 @@ int SceneLoader::prevIndex() {
 }
 
 void SceneLoader::showCanvas(bool on) {
-    if (CnvLoading) CnvLoading->setActive(on);
+    setActive(CnvLoading, on);
 }
 
 }  // namespace TamberAdScripts

@@ -21,7 +21,7 @@ namespace TamberAdScripts {
 class SceneLoader : public eng::Component {
 public:
     // The loader found or created last.
-    inline static eng::Ref<SceneLoader> instance;
+    static eng::Ref<SceneLoader> instance;  // none at program start
 
     bool AutoLoad = false;
     bool LoadNextScene = false;
@@ -53,7 +53,7 @@ public:
     // 0 to 1: the background load's progress over 0.9.
     float progress() const { return progress_; }
 
-    static void ResetStatics() { instance.reset(); }
+    static void ResetStatics();
 
 private:
     // The index each rule picks from the active scene.
