@@ -151,7 +151,9 @@ void HeadlessAutopilot::beforeFrame(eng::Engine& engine, double secondsSinceStar
     player.speedZ = CarController::playerVelocity.z;
     const float px = CarController::thisPosition.x;
 
-    std::vector<Body> traffic;
+    // Kept between frames so that a frame allocates nothing.
+    std::vector<Body>& traffic = traffic_;
+    traffic.clear();
     for (eng::GameObject* o : engine.findGameObjectsWithTag("trafficCar")) {
         Body b = bodyOf(*o, 0.55f, 1.3f);
         if (auto* t = o->getComponent<trafficCar>()) {
@@ -174,8 +176,9 @@ void HeadlessAutopilot::beforeFrame(eng::Engine& engine, double secondsSinceStar
     }
 
     const int n = static_cast<int>(lanes_.size());
-    std::vector<LaneView> views(n);
-    for (int i = 0; i < n; ++i) views[i] = look(lanes_[i], player, traffic);
+    std::vector<LaneView>& views = views_;
+    views.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) views[static_cast<std::size_t>(i)] = look(lanes_[static_cast<std::size_t>(i)], player, traffic);
     const int current = nearestLane(px);
     // The lanes the car covers now: one, or two while it is between them.
     const float spacing = n > 1 ? (lanes_[n - 1] - lanes_[0]) / static_cast<float>(n - 1) : 1.0f;

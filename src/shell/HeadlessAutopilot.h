@@ -55,6 +55,8 @@ private:
     eng::Ref<GamePlayController> controller_;
     eng::Ref<CarController> car_;
     std::vector<float> lanes_;
+    std::vector<Body> traffic_;
+    std::vector<LaneView> views_;
     int target_ = -1;
     bool brake_ = false;
 };
