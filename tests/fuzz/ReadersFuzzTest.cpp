@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/DataAssets.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -189,12 +190,12 @@ TEST(ReadersFuzzTest, DataAssets) {
         lastName = name;
         std::ofstream(copy / name, std::ios::binary | std::ios::trunc)
             << (nl == std::string::npos ? std::string() : text.substr(nl + 1));
-        DataAssets::ResetStatics();
+        eng::ClassStateRegistry::resetAll();
         eng::Engine engine;
         engine.resources().setDataDirectories({copy.string()});
         std::string error;
         const bool ok = DataAssets::validateAll(engine, error);
-        DataAssets::ResetStatics();
+        eng::ClassStateRegistry::resetAll();
         return ok ? std::string() : error;
     });
 }
