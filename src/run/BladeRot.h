@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "run/TurnStep.h"
 
 // Spins its object about its own z axis.
 class BladeRot : public eng::Component {
@@ -7,4 +8,7 @@ public:
     float Speed = 0;  // degrees per second
 
     void onUpdate() override;
+
+private:
+    TurnStep step_;
 };

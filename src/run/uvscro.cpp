@@ -14,7 +14,7 @@ void uvscro::onLateUpdate() {
     uvOffset2 += uvAnimationRate2 * dt;
     eng::Renderer* renderer = gameObject().getComponent<eng::Renderer>();
     if (!renderer || !renderer->enabled()) return;
-    std::vector<std::shared_ptr<eng::Material>> materials = renderer->materials();
+    const std::vector<std::shared_ptr<eng::Material>>& materials = renderer->materials();
     if (materialIndex < 0 || static_cast<std::size_t>(materialIndex) >= materials.size()) return;
     eng::Material& material = *materials[static_cast<std::size_t>(materialIndex)];
     material.setTextureOffset(textureName, uvOffset);

@@ -70,7 +70,9 @@ void Audio::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0
 
 void Audio::update() {
     if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishOpening();
-    std::vector<AudioSource*> sources;
+    // Kept between frames so that a frame allocates nothing.
+    std::vector<AudioSource*>& sources = sources_;
+    sources.clear();
     for (Component* c : engine_.componentsOfType<AudioSource>())
         if (c->isActiveAndEnabled()) sources.push_back(static_cast<AudioSource*>(c));
     voices_.clear();

@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class AudioSource;
 class Engine;
 
 // Opens a sound device; nullptr when there is none. The backend's, handed in
@@ -63,6 +64,7 @@ private:
     std::future<std::unique_ptr<AudioDevice>> opening_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<Voice> voices_;
+    std::vector<AudioSource*> sources_;  // this frame's playing sources
     float masterVolume_ = 1;
     bool paused_ = false;
     bool noDeviceLogged_ = false;

@@ -183,8 +183,9 @@ void Transform::translate(const Vec3& delta, Space space) {
     }
 }
 
-void Transform::rotate(const Vec3& eulerDegrees, Space space) {
-    const Quat dq = quatFromEuler(eulerDegrees);
+void Transform::rotate(const Vec3& eulerDegrees, Space space) { rotate(quatFromEuler(eulerDegrees), space); }
+
+void Transform::rotate(const Quat& dq, Space space) {
     if (space == Space::Self) {
         setLocalRotation(localRotation_ * dq);
     } else {

@@ -58,6 +58,8 @@ public:
 
     void translate(const Vec3& delta, Space space = Space::Self);
     void rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    // The same turn given as a rotation (quatFromEuler of the angles).
+    void rotate(const Quat& turn, Space space = Space::Self);
     void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
     const Mat4& localMatrix() const;

@@ -24,7 +24,7 @@ void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> materials) {
     pruneInstances();
 }
 
-std::shared_ptr<Material> Renderer::instanceOf(std::size_t slot) {
+const std::shared_ptr<Material>& Renderer::instanceOf(std::size_t slot) {
     std::shared_ptr<Material>& m = slots_[slot];
     if (!m) m = std::make_shared<Material>("Default-Material");
     else if (std::find(instances_.begin(), instances_.end(), m.get()) != instances_.end()) return m;
@@ -33,12 +33,12 @@ std::shared_ptr<Material> Renderer::instanceOf(std::size_t slot) {
     return m;
 }
 
-std::shared_ptr<Material> Renderer::material() {
+const std::shared_ptr<Material>& Renderer::material() {
     if (slots_.empty()) slots_.push_back(nullptr);
     return instanceOf(0);
 }
 
-std::vector<std::shared_ptr<Material>> Renderer::materials() {
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     for (std::size_t i = 0; i < slots_.size(); ++i) instanceOf(i);
     return slots_;
 }

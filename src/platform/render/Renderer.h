@@ -28,10 +28,11 @@ public:
     // This renderer's own copy of the first slot: cloned on the first call (or
     // after the slot is reassigned) so edits do not reach other renderers that
     // share the material. An empty renderer gets a default material.
-    std::shared_ptr<Material> material();
+    // The slot itself: valid until the renderer's materials are replaced.
+    const std::shared_ptr<Material>& material();
     void setMaterial(std::shared_ptr<Material> m) { setSharedMaterial(std::move(m)); }
     // Own copies of every slot, as material() does for the first.
-    std::vector<std::shared_ptr<Material>> materials();
+    const std::vector<std::shared_ptr<Material>>& materials();
     // Replaces every slot; copies handed out earlier stay ours if passed back.
     void setMaterials(std::vector<std::shared_ptr<Material>> materials);
 
@@ -49,7 +50,7 @@ protected:
 
 private:
     friend class RenderWorld;
-    std::shared_ptr<Material> instanceOf(std::size_t slot);
+    const std::shared_ptr<Material>& instanceOf(std::size_t slot);
     void pruneInstances();
 
     std::vector<std::shared_ptr<Material>> slots_;

@@ -6,6 +6,8 @@
 
 namespace spinner {
 
-void Rotate::onUpdate() { transform().rotate(eng::Vec3(0, 1, 0) * speed * engine().time().deltaTime(), eng::Space::Self); }
+void Rotate::onUpdate() {
+    transform().rotate(step_.of(eng::Vec3(0, 1, 0) * speed * engine().time().deltaTime()), eng::Space::Self);
+}
 
 }  // namespace spinner

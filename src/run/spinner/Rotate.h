@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "run/TurnStep.h"
 
 namespace spinner {
 
@@ -9,6 +10,9 @@ public:
     float speed = 0;  // degrees per second
 
     void onUpdate() override;
+
+private:
+    TurnStep step_;
 };
 
 }  // namespace spinner
