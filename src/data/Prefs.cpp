@@ -1,5 +1,7 @@
 #include "data/Prefs.h"
 
+#include "platform/prefs/PrefStore.h"
+
 namespace {
 
 std::string carKey(const char* prefix, std::size_t car, const char* suffix) {
@@ -25,3 +27,10 @@ std::string Prefs::OwnedKey(const std::string& vehicle, const std::string& entry
 std::string Prefs::ChosenColorKey(const std::string& vehicle) { return vehicle + "CurColorId"; }
 
 std::string Prefs::ChosenWheelsKey(const std::string& vehicle) { return vehicle + "CurWheelsId"; }
+
+int Prefs::LoadBalance(eng::PrefStore& prefs, const char* key) {
+    const int stored = prefs.getInt(key, 0);
+    if (stored >= 0) return stored;
+    prefs.setInt(key, 0);
+    return 0;
+}

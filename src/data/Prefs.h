@@ -2,6 +2,10 @@
 #include <cstddef>
 #include <string>
 
+namespace eng {
+class PrefStore;
+}
+
 // Every saved key of the game, named once. A fixed key's constant is named
 // after the key itself; keys built from a car, a level or a list entry come
 // from one function each. docs/data.md has the table of types and readers.
@@ -52,4 +56,9 @@ struct Prefs {
     // Vehicle + "CurColorId" / "CurWheelsId": the paint and wheel set a menu last chose.
     static std::string ChosenColorKey(const std::string& vehicle);
     static std::string ChosenWheelsKey(const std::string& vehicle);
+
+    // A balance as a scene loads it: a stored value below 0 (a damaged or
+    // edited store) is set to 0 first. Within a session a deduction may still
+    // take the classic balance below 0, as the garage's rules allow.
+    static int LoadBalance(eng::PrefStore& prefs, const char* key);
 };

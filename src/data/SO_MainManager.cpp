@@ -40,6 +40,8 @@ void SO_MainManager::LoadData() {
     QualityLevel = static_cast<QualityLevels>(prefs.getInt(Prefs::QualityLevel, 0));
     SfxVolume = prefs.getFloat(Prefs::SfxVolume, 1.0f);
     MusicVolume = prefs.getFloat(Prefs::MusicVolume, 1.0f);
+    Prefs::LoadBalance(prefs, Prefs::MoneyInBank);
+    Prefs::LoadBalance(prefs, Prefs::TotalCoins);
 }
 
 void SO_MainManager::SaveData() {
@@ -74,8 +76,8 @@ std::shared_ptr<SO_MainManager> SO_MainManager::Parse(const DataAssetReader& rea
     reader.requireType(ClassName);
     reader.allowOnly({"type", "ControlType", "QualityLevel", "SfxVolume", "MusicVolume"});
     auto asset = std::make_shared<SO_MainManager>();
-    asset->ControlType = static_cast<ControlTypes>(reader.getInt("ControlType"));
-    asset->QualityLevel = static_cast<QualityLevels>(reader.getInt("QualityLevel"));
+    asset->ControlType = static_cast<ControlTypes>(reader.getIntIn("ControlType", 0, 2));
+    asset->QualityLevel = static_cast<QualityLevels>(reader.getIntIn("QualityLevel", 0, 3));
     asset->SfxVolume = reader.getFloatIn("SfxVolume", 0.0f, 1.0f);
     asset->MusicVolume = reader.getFloatIn("MusicVolume", 0.0f, 1.0f);
     return asset;

@@ -1,5 +1,7 @@
 #include "data/SO_PlayerVehicles.h"
 
+#include <algorithm>
+
 #include <limits>
 
 #include "data/DataAssetReader.h"
@@ -42,9 +44,12 @@ void SO_PlayerVehicles::FncLoadData() {
         ClassCars& car = ClsCars[i];
         const std::string& vehicle = car.PlayerCar.Name;
         car.Unlocked = prefs.getInt(vehicle, 0) == 1;
-        car.CurSpeed = prefs.getInt(Prefs::CarSpeedKey(i), car.MinSpeed);
-        car.CurHandling = prefs.getInt(Prefs::CarHandlingKey(i), car.MinHandling);
-        car.CurBraking = prefs.getInt(Prefs::CarBrakesKey(i), car.MinBraking);
+        // A stored stat outside the car's range (a damaged or edited store) is held to it.
+        car.CurSpeed = std::clamp(prefs.getInt(Prefs::CarSpeedKey(i), car.MinSpeed), car.MinSpeed, car.MaxSpeed);
+        car.CurHandling =
+            std::clamp(prefs.getInt(Prefs::CarHandlingKey(i), car.MinHandling), car.MinHandling, car.MaxHandling);
+        car.CurBraking =
+            std::clamp(prefs.getInt(Prefs::CarBrakesKey(i), car.MinBraking), car.MinBraking, car.MaxBraking);
         car.SO_VehicleColors->FncLoadData(vehicle);
         car.SO_VehicleWheels->FncLoadData(vehicle);
     }

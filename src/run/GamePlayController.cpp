@@ -223,9 +223,9 @@ void GamePlayController::checkpoints(float dt) {
     const eng::Vec3 player = playerPosition();
     if (distTraveled - checkpointOffset >= 0) {
         const float s = CarController::actualSpeed;
-        checkpointReward = s > 10 ? static_cast<int>(s * 20) : 100;
+        checkpointReward = s > 10 ? eng::saturatingInt(s * 20) : 100;
         checkpointOffset += 2.0;
-        checkpointsCash += checkpointReward;
+        checkpointsCash = eng::saturatingAdd(checkpointsCash, checkpointReward);
         canGiveCheckpoint = true;
         checkpointsCount += 1;
         if (SoundController* sound = SoundController::Static.get()) sound->PlayCheckpointSound();
@@ -330,14 +330,15 @@ void GamePlayController::displays(float s, float dt) {
 // ------------------------------------------------------------ end of run
 
 void GamePlayController::onGameEnd(eng::Object* /*sender*/, const CarController::EventArgs& /*args*/) {
-    distanceCash = static_cast<int>(distTraveled * 100.0);
-    highSpeedCash = static_cast<int>(totalHighSpeed * 5.0f);
-    overtakesCash = static_cast<int>(totalOvertakes * 10.0f);
+    // Held to the 32-bit range: no run, however long or fast, wraps its cash.
+    distanceCash = eng::saturatingInt(distTraveled * 100.0);
+    highSpeedCash = eng::saturatingInt(totalHighSpeed * 5.0f);
+    overtakesCash = eng::saturatingInt(totalOvertakes * 10.0f);
     // The sum is truncated once, so the total may exceed the shown parts by up to 2.
-    totalCash = static_cast<int>(static_cast<double>(totalOvertakes * 10.0f) + distTraveled * 100.0 +
-                                 static_cast<double>(totalHighSpeed * 5.0f)) +
-                checkpointsCash;
-    if (engine().prefs().getInt(Prefs::CashDoubler, 0) == 1) totalCash *= 2;
+    totalCash = eng::saturatingAdd(eng::saturatingInt(static_cast<double>(totalOvertakes * 10.0f) + distTraveled * 100.0 +
+                                                      static_cast<double>(totalHighSpeed * 5.0f)),
+                                   checkpointsCash);
+    if (engine().prefs().getInt(Prefs::CashDoubler, 0) == 1) totalCash = eng::saturatingAdd(totalCash, totalCash);
 
     alreadySetEndScoreStats = true;
     setActive(inGameUI, false);

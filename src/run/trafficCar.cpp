@@ -269,7 +269,7 @@ void trafficCar::onUpdate() {
 
 void trafficCar::overtake() {
     incrementedOvertakesCounter = true;
-    CarController::overtakesCounter += 1;
+    CarController::overtakesCounter = eng::saturatingAdd(CarController::overtakesCounter, 1);
     GamePlayController::totalOvertakes += 1;
     CarController::resetOvertakesCounter = 3.5f;
 
@@ -286,11 +286,11 @@ void trafficCar::overtake() {
     }
 
     const int counter = CarController::overtakesCounter;
-    const float byCombo = static_cast<float>(counter * 100);
+    const float byCombo = static_cast<float>(static_cast<long long>(counter) * 100);
     const float bySpeed =
         (100 - CarController::accelerationFactor) * -12 + std::nearbyint(CarController::actualSpeed) * 130;
     CarController::overtakesScoreBonus = byCombo < bySpeed ? byCombo : bySpeed;
-    GamePlayController::finalScore += static_cast<float>(counter * 100);
+    GamePlayController::finalScore += static_cast<float>(static_cast<long long>(counter) * 100);
 
     const int mode = carCamera::cameraMode;
     if (mode < 1 || mode > 3) return;

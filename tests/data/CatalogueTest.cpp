@@ -265,3 +265,28 @@ TEST_F(Catalogue, TemplatesAndMaterialsResolveByPathWhenAsked) {
     EXPECT_EQ(v.ClsCars[0].SO_VehicleColors->ClsColors[1].AssociatedMaterial.Get()->name, "Alpha_Red");
     EXPECT_EQ(v.ClsCars[0].SO_VehicleWheels->ClsWheels[1].GO_Wheel.Name, "Car_WS_2");
 }
+
+// A stored stat outside its car's range (a damaged or edited store) loads held to it.
+TEST_F(Catalogue, StoredStatsOutsideTheCarsRangeLoadHeldToIt) {
+    const auto& alpha = vehicles().ClsCars[0];
+    struct Case {
+        const char* key;
+        int stored;
+        int SO_PlayerVehicles::ClassCars::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"car0Speed", 2147483647, &SO_PlayerVehicles::ClassCars::CurSpeed, alpha.MaxSpeed},
+        {"car0Speed", -5, &SO_PlayerVehicles::ClassCars::CurSpeed, alpha.MinSpeed},
+        {"car0Handling", 101, &SO_PlayerVehicles::ClassCars::CurHandling, alpha.MaxHandling},
+        {"car0Brakes", -2147483647 - 1, &SO_PlayerVehicles::ClassCars::CurBraking, alpha.MinBraking},
+        {"car0Brakes", alpha.MinBraking + 3, &SO_PlayerVehicles::ClassCars::CurBraking, alpha.MinBraking + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        launch.prefs().setInt(c.key, c.stored);
+        vehicles().FncLoadData();
+        EXPECT_EQ(vehicles().ClsCars[0].*c.field, c.expected);
+        launch.prefs().deleteKey(c.key);
+    }
+}

@@ -97,6 +97,14 @@ TEST(DataAssets, ABrokenAssetIsReportedWithItsFileAndField) {
         {"an unsigned price beyond the int range", editCatalogue([](json& c) {
              c["ClsCars"][0]["Price"] = 18446744073709551615ull;
          }), "SO_PlayerVehicles.json", ": ClsCars[0].Price: outside the 32-bit range"},
+        {"settings steering", [](const std::string& dir) {
+             datatest::writeAsset(dir, "SO_MainManager", {{"type", "SO_MainManager"}, {"ControlType", 99},
+                                                          {"QualityLevel", 2}, {"SfxVolume", 1}, {"MusicVolume", 1}});
+         }, "SO_MainManager.json", ": ControlType: 99 is outside 0 to 2"},
+        {"settings quality", [](const std::string& dir) {
+             datatest::writeAsset(dir, "SO_MainManager", {{"type", "SO_MainManager"}, {"ControlType", 0},
+                                                          {"QualityLevel", -5}, {"SfxVolume", 1}, {"MusicVolume", 1}});
+         }, "SO_MainManager.json", ": QualityLevel: -5 is outside 0 to 3"},
         {"settings volume", [](const std::string& dir) {
              datatest::writeAsset(dir, "SO_MainManager", {{"type", "SO_MainManager"}, {"ControlType", 0},
                                                           {"QualityLevel", 2}, {"SfxVolume", 1.5}, {"MusicVolume", 1}});

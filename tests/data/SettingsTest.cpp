@@ -200,3 +200,15 @@ TEST_F(Settings, QuitForgetsTheKnownInstanceExceptForTheHost) {
     EXPECT_EQ(MainManager::Instance(), hostA) << "the host's quit replaces the base's hook";
     (void)hostB;
 }
+
+// Every scene's settings load holds both balances at 0 or more; others stay as stored.
+TEST_F(Settings, ABalanceStoredBelowZeroLoadsAsZero) {
+    launch.prefs().setInt("MoneyInBank", -40);
+    launch.prefs().setInt("TotalCoins", 25);
+    settings().LoadData();
+    EXPECT_EQ(launch.prefs().getInt("MoneyInBank", 1), 0);
+    EXPECT_EQ(launch.prefs().getInt("TotalCoins"), 25);
+    launch.prefs().setInt("TotalCoins", -2147483647 - 1);
+    settings().LoadData();
+    EXPECT_EQ(launch.prefs().getInt("TotalCoins", 1), 0);
+}

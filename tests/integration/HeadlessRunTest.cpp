@@ -254,3 +254,24 @@ TEST_F(HeadlessRunTest, AFullDiskForTheLogOrTraceIsStatus2) {
             << r.err;
     }
 }
+
+// Stats far outside the catalogue's range in the store (a damaged or edited
+// file) load held to it: the run drives at the car's top speed, pays a sane
+// amount and ends normally (no overflow anywhere, which the sanitizers check).
+TEST_F(HeadlessRunTest, StoredStatsBeyondTheirRangeDriveAsTheCarsLimits) {
+    {
+        eng::Log log;
+        auto store = eng::SqlitePrefStore::open(path("data/prefs.sqlite").string(), log);
+        store->setInt("FirstGameRun", 1);
+        store->setInt("car0Speed", 2147483647);
+        store->setInt("car0Handling", 2147483647);
+        store->setInt("car0Brakes", -2147483647 - 1);
+        store->setInt("MoneyInBank", -500);
+    }
+    const nlohmann::json s = summary(headless("data", {"--level", "highway", "--drive", "autopilot", "--autopilot-seconds",
+                                                       "20", "--seconds", "60"}));
+    EXPECT_TRUE(s["crashed"].get<bool>()) << s;
+    EXPECT_LT(s["distanceTravelled"].get<double>(), 5.0) << s;
+    EXPECT_GE(s["totalCash"].get<int>(), 0);
+    EXPECT_EQ(s["MoneyInBank"], s["totalCash"]) << "the damaged bank loads as 0, then the run pays";
+}

@@ -1,5 +1,7 @@
 #include "platform/core/Math.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +57,23 @@ Vec3 eulerFromQuat(const Quat& qIn) {
         z = 0.0f;
     }
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+int saturatingAdd(int value, long long change) {
+    constexpr long long lo = std::numeric_limits<int>::min();
+    constexpr long long hi = std::numeric_limits<int>::max();
+    // change is held first so the sum itself cannot overflow.
+    if (change > hi - lo) change = hi - lo;
+    if (change < lo - hi) change = lo - hi;
+    const long long sum = static_cast<long long>(value) + change;
+    return static_cast<int>(sum < lo ? lo : (sum > hi ? hi : sum));
+}
+
+int saturatingInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 } // namespace eng

@@ -47,6 +47,11 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t); // t clamped to [0, 1]
 
 // Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw).
 Quat quatFromEuler(const Vec3& degrees);
+
+// value + change, held to the 32-bit range instead of wrapping.
+int saturatingAdd(int value, long long change);
+// The whole part of v (toward zero), held to the 32-bit range; NaN gives 0.
+int saturatingInt(double v);
 // Read-back in degrees, each angle in [0, 360).
 Vec3 eulerFromQuat(const Quat& q);
 // Wraps an angle in degrees to [0, 360).

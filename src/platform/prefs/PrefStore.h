@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+
+#include "platform/core/Math.h"
 #include <vector>
 
 namespace eng {
@@ -45,9 +47,6 @@ public:
     // Every stored key, sorted; for tests and debugging.
     virtual std::vector<std::string> keys() const = 0;
 };
-
-// value + change, held to the 32-bit range.
-int saturatingAdd(int value, long long change);
 
 // Holds a batch open for its lifetime.
 class PrefBatch {
