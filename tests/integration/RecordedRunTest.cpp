@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct RunCase {
     std::string name;
     std::vector<std::string> args;
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 // Every level with a crash and its tally, the benchmark's long run, a run
 // without traffic and a scripted run through the steering panels and the pause.
