@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Files.h"
+
 #include "platform/core/Log.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
@@ -18,24 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::readFile;
+
 struct Result {
     int status = -1;
     std::string out;
     std::string err;
 };
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // A temporary folder for one test, removed afterwards.
 class HeadlessRunTest : public ::testing::Test {
@@ -58,9 +49,9 @@ protected:
         static int n = 0;
         const fs::path out = path("out" + std::to_string(n));
         const fs::path err = path("err" + std::to_string(n++));
-        std::string cmd = env + (env.empty() ? "" : " ") + quote(OVERTAKE_BINARY);
-        for (const std::string& a : args) cmd += " " + quote(a);
-        cmd += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+        std::string cmd = env + (env.empty() ? "" : " ") + testsupport::shellQuote(OVERTAKE_BINARY);
+        for (const std::string& a : args) cmd += " " + testsupport::shellQuote(a);
+        cmd += " >" + testsupport::shellQuote(out.string()) + " 2>" + testsupport::shellQuote(err.string()) + " </dev/null";
         const int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -227,9 +218,9 @@ TEST_F(HeadlessRunTest, ConcurrentRunsOnOneStoreAllPay) {
     ASSERT_EQ(headless("data", {"--level", "highway", "--seconds", "0.5"}).status, 0);  // the first-launch set-up
     std::string cmd;
     for (int i = 0; i < 4; ++i) {
-        cmd += quote(OVERTAKE_BINARY) + " --headless --data-dir " + quote(path("data").string()) +
+        cmd += testsupport::shellQuote(OVERTAKE_BINARY) + " --headless --data-dir " + testsupport::shellQuote(path("data").string()) +
                " --level highway --drive autopilot --autopilot-seconds 8 --seconds 60 --seed " + std::to_string(i + 1) +
-               " >" + quote(path("run" + std::to_string(i)).string()) + " 2>&1 </dev/null & ";
+               " >" + testsupport::shellQuote(path("run" + std::to_string(i)).string()) + " 2>&1 </dev/null & ";
     }
     ASSERT_EQ(std::system((cmd + "wait").c_str()), 0);
     int paid = 0;

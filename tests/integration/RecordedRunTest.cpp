@@ -20,11 +20,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::readFile;
 
 const fs::path kRecordDir = fs::path(OVERTAKE_SOURCE_DIR) / "tests/integration/recorded";
 constexpr int kSampleEvery = 200;
@@ -71,19 +74,6 @@ const char* kScript =
     "{\"t\":20,\"tilt\":0.3}\n"
     "{\"t\":30,\"release\":\"accelerate\"}\n";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 std::string fnv1a(const std::string& s) {
     std::uint64_t h = 1469598103934665603ull;
     for (unsigned char c : s) {
@@ -108,12 +98,12 @@ Outcome runCase(const RunCase& c, const fs::path& dir) {
     const fs::path trace = dir / (c.name + ".trace");
     const fs::path script = dir / (c.name + ".jsonl");
     std::ofstream(script) << kScript;
-    std::string cmd = quote(OVERTAKE_BINARY) + " --headless --data-dir " + quote(data.string()) + " --trace " +
-                      quote(trace.string());
-    for (const std::string& a : c.args) cmd += " " + quote(a == "@script" ? script.string() : a);
+    std::string cmd = testsupport::shellQuote(OVERTAKE_BINARY) + " --headless --data-dir " + testsupport::shellQuote(data.string()) + " --trace " +
+                      testsupport::shellQuote(trace.string());
+    for (const std::string& a : c.args) cmd += " " + testsupport::shellQuote(a == "@script" ? script.string() : a);
     const fs::path out = dir / (c.name + ".out");
     const fs::path err = dir / (c.name + ".err");
-    cmd += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+    cmd += " >" + testsupport::shellQuote(out.string()) + " 2>" + testsupport::shellQuote(err.string()) + " </dev/null";
     const int raw = std::system(cmd.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -22,17 +22,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 std::string integrity(const std::string& path) {
     sqlite3* db = nullptr;
@@ -78,8 +73,8 @@ TEST(SoakTest, RunsAndKillsOnOneStoreNeverDamageItOrLowerABalance) {
                             "Desert_new", "Desert_Egypt"};
     std::mt19937 rng(424242);
 
-    ASSERT_EQ(std::system((quote(OVERTAKE_BINARY) + " --headless --level highway --seconds 0.5 --data-dir " +
-                           quote(data) + " >/dev/null 2>&1 </dev/null")
+    ASSERT_EQ(std::system((testsupport::shellQuote(OVERTAKE_BINARY) + " --headless --level highway --seconds 0.5 --data-dir " +
+                           testsupport::shellQuote(data) + " >/dev/null 2>&1 </dev/null")
                               .c_str()),
               0);
     int bank = 0;
@@ -89,7 +84,7 @@ TEST(SoakTest, RunsAndKillsOnOneStoreNeverDamageItOrLowerABalance) {
     for (int round = 0; round < roundCount; ++round) {
         std::string cmd;
         for (int i = 0; i < 4; ++i, ++runs) {
-            std::string args = " --headless --data-dir " + quote(data) + " --level " + levels[rng() % 9] +
+            std::string args = " --headless --data-dir " + testsupport::shellQuote(data) + " --level " + levels[rng() % 9] +
                                " --car " + std::to_string(rng() % 6) + " --seed " + std::to_string(rng()) +
                                " --seconds " + std::to_string(10 + rng() % 30);
             if (rng() % 2) {
@@ -97,14 +92,14 @@ TEST(SoakTest, RunsAndKillsOnOneStoreNeverDamageItOrLowerABalance) {
             } else {
                 const std::string script = dir.path + "/s" + std::to_string(runs) + ".jsonl";
                 std::ofstream(script) << randomScript(rng);
-                args += " --drive " + quote(script);
+                args += " --drive " + testsupport::shellQuote(script);
             }
             std::string prefix;
             if (rng() % 3 == 0) {
                 ++kills;
                 prefix = "timeout -s KILL " + std::to_string(0.2 + (rng() % 20) / 10.0) + " ";
             }
-            cmd += prefix + quote(OVERTAKE_BINARY) + args + " >/dev/null 2>>" + quote(dir.path + "/err") +
+            cmd += prefix + testsupport::shellQuote(OVERTAKE_BINARY) + args + " >/dev/null 2>>" + testsupport::shellQuote(dir.path + "/err") +
                    " </dev/null & ";
         }
         std::system((cmd + "wait").c_str());

@@ -84,32 +84,28 @@ void Engine::frameEnds() {
 // ---------------------------------------------------------------- templates
 
 GameObject* Engine::instantiate(const PrefabRef& prefab, GameObject* parent) {
-    if (!prefab) {
-        log_.error("instantiate: empty template");
-        return nullptr;
-    }
-    GameObject* root = nullptr;
-    build([&] {
-        root = &createObject(prefab->name, parent);
-        if (prefab->build) prefab->build(*root);
-        root->setName(prefab->name + "(Clone)");
-    });
-    return root && root->alive() ? root : nullptr;
+    return instantiatePlaced(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* Engine::instantiate(const PrefabRef& prefab, const Vec3& position, const Quat& rotation,
                                 GameObject* parent) {
+    return instantiatePlaced(prefab, parent, &position, &rotation);
+}
+
+GameObject* Engine::instantiatePlaced(const PrefabRef& prefab, GameObject* parent, const Vec3* position,
+                                      const Quat* rotation) {
     if (!prefab) {
         log_.error("instantiate: empty template");
         return nullptr;
     }
     GameObject* root = nullptr;
+    // The pose is set inside the build, so the copy's hooks already see it.
     build([&] {
         root = &createObject(prefab->name, parent);
         if (prefab->build) prefab->build(*root);
         root->setName(prefab->name + "(Clone)");
-        root->transform().setPosition(position);
-        root->transform().setRotation(rotation);
+        if (position) root->transform().setPosition(*position);
+        if (rotation) root->transform().setRotation(*rotation);
     });
     return root && root->alive() ? root : nullptr;
 }

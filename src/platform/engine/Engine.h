@@ -86,6 +86,8 @@ private:
     void routinesDone() override;
     void destroysDone() override;
     void frameEnds() override;
+    GameObject* instantiatePlaced(const PrefabRef& prefab, GameObject* parent, const Vec3* position,
+                                  const Quat* rotation);
     void unloadActiveScene();
     void activateScene(int index);
 
