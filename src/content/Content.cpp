@@ -7,7 +7,7 @@
 #include "content/ContentTextures.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelTheme.h"
-#include "content/PlaceholderScenes.h"
+#include "content/MenuScene.h"
 #include "content/PlayerCars.h"
 #include "content/RunTemplates.h"
 #include "content/TrafficCars.h"
@@ -39,8 +39,8 @@ void registerContent(eng::Engine& engine) {
     TrafficCars::registerTemplates(engine, library);
     RunTemplates::registerTemplates(engine, library);
 
-    engine.scenes().add("Splash", [](eng::Engine& e) { PlaceholderScenes::splash(e); });
-    engine.scenes().add("MainMenu", [](eng::Engine& e) { PlaceholderScenes::mainMenu(e); });
+    engine.scenes().add("Splash", [](eng::Engine& e) { MenuScene::buildSplash(e); });
+    engine.scenes().add("MainMenu", [library, catalogue](eng::Engine& e) { MenuScene::buildMenu(e, library, catalogue); });
     for (const auto& theme : LevelThemes::all()) {
         const LevelTheme* t = &theme;  // the table lives for the whole program
         engine.scenes().add(theme.name, [t, library](eng::Engine& e) { LevelBuilder::build(e, *t, library); });

@@ -328,6 +328,18 @@ void buildCar(eng::GameObject& root, const CarDesign& s, const Color& paint, Con
 
 }  // namespace
 
+void PlayerCars::buildShowroomModel(eng::GameObject& root, const std::string& carName, const eng::Color& paint,
+                                    ContentLibrary& lib) {
+    // The run car's shell and lamps, without physics or driving components.
+    const CarDesign s = design(carName);
+    ObjectBuilder visible = ObjectBuilder(root).child("Body");
+    visible.child("body").mesh(shellMesh(s), {lib.material(s.name + "_Body", paint),
+                                              lib.material("CarGlass", Color(0.12f, 0.16f, 0.22f)),
+                                              lib.material("CarTrim", Color(0.07f, 0.07f, 0.08f)),
+                                              lib.material("CarLamp", Color(0.95f, 0.95f, 0.85f), ContentLibrary::unlit)});
+    visible.child("TailLights").mesh(tailLightMesh(s), lib.material("CarTailLight", Color(0.75f, 0.05f, 0.05f)));
+}
+
 CarDesign PlayerCars::design(const std::string& name) {
     static const std::vector<CarDesign> all = designs();
     for (const auto& s : all)

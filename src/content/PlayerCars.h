@@ -6,6 +6,7 @@
 
 namespace eng {
 class Engine;
+class GameObject;
 }
 
 namespace content {
@@ -41,6 +42,11 @@ class PlayerCars {
 public:
     // The shape of a catalogue car; a generic sedan for a name it does not know.
     static CarDesign design(const std::string& name);
+
+    // A car's body as the showroom shows it: "Body/body" with the paint slot
+    // first (material "<car>_Body"), no physics, no wheels.
+    static void buildShowroomModel(eng::GameObject& root, const std::string& carName, const eng::Color& paint,
+                                   ContentLibrary& lib);
 
     static void registerTemplates(eng::Engine& engine, const std::shared_ptr<ContentLibrary>& library,
                                   const Catalogue& catalogue);

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "shell/SpalshScreen.h"
 
 namespace {
 using ContentBuildList = ContentTest;
@@ -18,20 +19,15 @@ TEST_F(ContentBuildList, ScenesInBuildOrder) {
     EXPECT_EQ(engine.scenes().indexOf("mainMenu"), 1);
 }
 
-// Until the menus exist, the splash and the menu stand-ins carry the player
-// on to the first level: the splash after 1.5 s, the menu after 2 s.
-TEST_F(ContentBuildList, PlaceholdersMoveOnToTheFirstLevel) {
-    struct Case {
-        std::string scene;
-        int framesBefore;  // still there after these frames
-    };
-    for (const Case& c : {Case{"Splash", 89}, Case{"mainMenu", 119}}) {
-        SCOPED_TRACE(c.scene);
-        ASSERT_TRUE(engine.loadSceneNow(c.scene));
-        frames(c.framesBefore);
-        EXPECT_EQ(engine.scenes().activeName(), c.scene == "Splash" ? "Splash" : "MainMenu");
-        frames(2);
-        EXPECT_EQ(engine.scenes().activeName(), "highway");
-    }
+// The splash shows the logo fading in and goes on to the menu after 2 s, not before.
+TEST_F(ContentBuildList, SplashGoesOnToTheMenuAfterTwoSeconds) {
+    ASSERT_TRUE(engine.loadSceneNow("Splash"));
+    SpalshScreen* splash = engine.findObjectOfType<SpalshScreen>();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(static_cast<bool>(splash->logo));
+    frames(100);
+    EXPECT_EQ(engine.scenes().activeName(), "Splash");
+    frames(30);
+    EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
     EXPECT_EQ(errors(), "");
 }

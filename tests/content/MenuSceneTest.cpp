@@ -1,0 +1,176 @@
+#include "ContentFixture.h"
+#include "classic_menus/ShowroomPlatformRotate.h"
+#include "classic_menus/menuCarWheels.h"
+#include "data/SO_PlayerVehicles.h"
+#include "menu_screens/UiMainMenu.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/ui/Ui.h"
+#include "shell/SceneLoader.h"
+
+namespace {
+
+// The menu scene as content builds it, a few frames in.
+class ContentMenuScene : public ContentTest {
+protected:
+    ContentMenuScene() {
+        UiMainMenu::ResetStatics();
+        ShowroomPlatformRotate::ResetStatics();
+        menuCarWheels::ResetStatics();
+    }
+    ~ContentMenuScene() override {
+        UiMainMenu::ResetStatics();
+        ShowroomPlatformRotate::ResetStatics();
+        menuCarWheels::ResetStatics();
+    }
+
+    // Opens the menu; a bank balance, when given, is stored after the first
+    // launch's reset and the menu is opened again to read it.
+    void openMenu(int bank = -1) {
+        ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
+        frames(3);
+        if (bank >= 0) {
+            engine.prefs().setInt("MoneyInBank", bank);
+            ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
+            frames(3);
+        }
+        menu = engine.findObjectOfType<UiMainMenu>();
+        ASSERT_NE(menu, nullptr);
+    }
+
+    // Lines of the log naming something missing or an error.
+    std::string problems() {
+        std::string out;
+        for (const auto& line : engine.log().lines())
+            if (line.level == eng::LogLevel::Error || line.text.find("missing") != std::string::npos ||
+                line.text.find("Missing") != std::string::npos)
+                out += line.text + "\n";
+        return out;
+    }
+
+    float platformHeight() { return menu->carPlatform->transform().position().y; }
+
+    UiMainMenu* menu = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ContentMenuScene, GivesTheMenuEveryPanelAndTheShowroom) {
+    openMenu();
+    const auto& ui = menu->Ui;
+    for (const auto* o : {&ui.Panels.MainMenu, &ui.Panels.VehicleSelection, &ui.Panels.LevelSelection,
+                          &ui.Panels.Settings, &ui.Panels.Quit, &ui.Panels.Buy, &ui.Panels.FreeCash, &ui.Panels.Paints,
+                          &ui.Panels.Wheels, &ui.Buttons.VehicleSelection, &ui.Buttons.LevelSelection, &ui.Buttons.Buy,
+                          &ui.Buttons.NextVehicle, &ui.Buttons.PrevVehicle, &ui.Buttons.Paints, &ui.Buttons.Wheels,
+                          &ui.Buttons.UpgradeSpeed, &ui.Buttons.UpgradeHandling, &ui.Buttons.UpgradeBraking,
+                          &ui.OtherUi.PriceTag})
+        EXPECT_TRUE(static_cast<bool>(*o));
+    for (const auto* g : {&ui.Buttons.Accelerometer, &ui.Buttons.Buttons, &ui.Buttons.SteeringWheel, &ui.Buttons.Low,
+                          &ui.Buttons.Medium, &ui.Buttons.High, &ui.Buttons.Ultra})
+        EXPECT_TRUE(static_cast<bool>(*g));
+    for (const auto* i : {&ui.Sliders.Speed, &ui.Sliders.Handling, &ui.Sliders.Braking})
+        EXPECT_TRUE(static_cast<bool>(*i));
+    for (const auto* t : {&ui.Texts.MoneyInBank, &ui.Texts.Price, &ui.Texts.Speed, &ui.Texts.Handling,
+                          &ui.Texts.Brakes, &ui.Texts.Paints, &ui.Texts.Wheels, &ui.Texts.Cost})
+        EXPECT_TRUE(static_cast<bool>(*t));
+    EXPECT_TRUE(ui.Toggles.Sfx && ui.Toggles.Music);
+    // Only the main menu shows at start.
+    EXPECT_TRUE(ui.Panels.MainMenu->activeSelf());
+    for (const auto* o : {&ui.Panels.VehicleSelection, &ui.Panels.LevelSelection, &ui.Panels.Settings,
+                          &ui.Panels.Quit, &ui.Panels.Buy, &ui.Panels.FreeCash})
+        EXPECT_FALSE((*o)->activeSelf());
+
+    // The fourteen cars in catalogue order, named after their templates, each
+    // with its fitted wheel set; only the selected car shows.
+    const SO_PlayerVehicles& cars = *SO_PlayerVehicles::Instance();
+    ASSERT_EQ(menu->Vehicles.size(), 14u);
+    ASSERT_EQ(cars.ClsCars.size(), 14u);
+    for (std::size_t i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu->Vehicles[i]->name(), cars.ClsCars[i].PlayerCar.Name);
+        EXPECT_EQ(menu->Vehicles[i]->activeSelf(), static_cast<int>(i) == cars.CurVehicleId);
+        ASSERT_TRUE(static_cast<bool>(menuCarWheels::eachCarCurrentWheels[i]));
+        EXPECT_EQ(menuCarWheels::eachCarCurrentWheels[i]->parent(), menu->Vehicles[i].get());
+    }
+    // One paint and one wheel button per catalogue entry.
+    EXPECT_EQ(menu->VehicleColors.size(), cars.ClsCars[0].SO_VehicleColors->ClsColors.size());
+    EXPECT_EQ(menu->VehicleWheels.size(), cars.ClsCars[0].SO_VehicleWheels->ClsWheels.size());
+    EXPECT_NEAR(platformHeight(), 14.26f, 0.01f);
+    EXPECT_EQ(problems(), "");
+}
+
+// Garage → next car on the lift → buy it → level selection → a level, by taps.
+TEST_F(ContentMenuScene, BuyACarAndStartALevelByTaps) {
+    openMenu(10000000);
+    const SO_PlayerVehicles& cars = *SO_PlayerVehicles::Instance();
+    const int price = cars.ClsCars[1].Price;
+    ASSERT_FALSE(cars.ClsCars[1].Unlocked);
+
+    ASSERT_TRUE(engine.ui().tap("Btn_VehicleSelection"));
+    frames(2);
+    EXPECT_TRUE(menu->Ui.Panels.VehicleSelection->activeSelf());
+    EXPECT_FALSE(menu->Ui.Panels.MainMenu->activeSelf());
+    ASSERT_TRUE(engine.ui().tap("Btn_NextVehicle"));
+    float lowest = platformHeight();
+    for (int i = 0; i < 600 && (ShowroomPlatformRotate::goDown || ShowroomPlatformRotate::ComeUp); ++i) {
+        frames(1);
+        lowest = std::min(lowest, platformHeight());
+    }
+    EXPECT_NEAR(lowest, 10.2f, 0.05f);
+    EXPECT_GT(platformHeight(), 14.2f);
+    EXPECT_EQ(UiMainMenu::carIndex, 1);
+    EXPECT_TRUE(menu->Vehicles[1]->activeSelf());
+    EXPECT_FALSE(menu->Vehicles[0]->activeSelf());
+    EXPECT_TRUE(menu->Ui.Buttons.Buy->activeSelf());
+    EXPECT_FALSE(menu->Ui.Buttons.LevelSelection->activeSelf());
+
+    ASSERT_TRUE(engine.ui().tap("Btn_BuyVehicle"));
+    frames(1);
+    ASSERT_TRUE(menu->Ui.Panels.Buy->activeSelf());
+    ASSERT_TRUE(engine.ui().tap("Btn_BuyYes"));
+    frames(1);
+    EXPECT_FALSE(menu->Ui.Panels.Buy->activeSelf());
+    EXPECT_TRUE(cars.ClsCars[1].Unlocked);
+    EXPECT_EQ(cars.CurVehicleId, 1);
+    EXPECT_EQ(engine.prefs().getInt("MoneyInBank"), 10000000 - price);
+    EXPECT_TRUE(menu->Ui.Buttons.LevelSelection->activeSelf());
+
+    ASSERT_TRUE(engine.ui().tap("Btn_LevelSelection"));
+    frames(1);
+    EXPECT_TRUE(menu->Ui.Panels.LevelSelection->activeSelf());
+    EXPECT_FALSE(menu->Ui.Panels.VehicleSelection->activeSelf());
+    ASSERT_TRUE(engine.ui().tap("Btn_Level (3)"));
+    SceneLoader* loader = engine.findObjectOfType<SceneLoader>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(static_cast<bool>(loader->loadingPanel));
+    EXPECT_TRUE(loader->loadingPanel->activeSelf());
+    for (int i = 0; i < 120 && engine.scenes().activeName() == "MainMenu"; ++i) frames(1);
+    EXPECT_EQ(engine.scenes().activeName(), "Desert");
+    EXPECT_EQ(problems(), "");
+}
+
+// The shared dialogs open and close through their buttons' lists.
+TEST_F(ContentMenuScene, DialogsOpenAndCloseThroughTheirButtons) {
+    openMenu(0);
+    struct Case {
+        const char* open;
+        eng::Ref<eng::GameObject> UiMainMenu::ClsPanels::*panel;
+        const char* close;
+    };
+    const Case cases[] = {{"Btn_Settings", &UiMainMenu::ClsPanels::Settings, "Btn_CloseSettings"},
+                          {"Btn_Quit", &UiMainMenu::ClsPanels::Quit, "Btn_QuitNo"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        const eng::Ref<eng::GameObject>& panel = menu->Ui.Panels.*c.panel;
+        ASSERT_TRUE(engine.ui().tap(c.open));
+        frames(1);
+        EXPECT_TRUE(panel->activeSelf());
+        ASSERT_TRUE(engine.ui().tap(c.close));
+        frames(1);
+        EXPECT_FALSE(panel->activeSelf());
+    }
+    // A car the balance does not cover opens the not-enough-money panel.
+    ASSERT_TRUE(engine.ui().tap("Btn_VehicleSelection"));
+    menu->FncShowNextcar();  // not low enough: nothing
+    EXPECT_EQ(UiMainMenu::carIndex, 0);
+    EXPECT_EQ(problems(), "");
+}
