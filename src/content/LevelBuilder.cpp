@@ -4,6 +4,7 @@
 
 #include "content/ContentLibrary.h"
 #include "content/LevelTheme.h"
+#include "content/LoadingPanel.h"
 #include "content/ObjectBuilder.h"
 #include "content/RunInterface.h"
 #include "content/RunTemplates.h"
@@ -170,6 +171,7 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     ObjectBuilder endMenu(engine, "GameEndMenu");
     endMenu.active(false);
     RunInterface::buildPanels(engine);
+    LoadingPanel::build(engine);
 
     // ---------------------------------------------------------- the run
     ObjectBuilder placeholder(engine, "PlayerCar");

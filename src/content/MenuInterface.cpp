@@ -14,7 +14,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
-#include "shell/SceneLoader.h"
 
 namespace content {
 
@@ -359,16 +358,6 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
     wire(buyNo, {}, {&buyPanel.object()});
     wire(cashOk, {}, {&freeCash.object()});
     return menu;
-}
-
-void MenuInterface::buildLoader(eng::Engine& engine) {
-    ObjectBuilder host(engine, "SceneLoader");
-    auto& canvas = host.add<eng::Canvas>();
-    canvas.setReferenceResolution(Vec2(1280, 720));
-    canvas.setSortOrder(50);
-    ObjectBuilder panel = host.child("LoadingPanel").stretch().image(Color(0.03f, 0.04f, 0.07f, 1));
-    panel.child("Text").rect(Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(600, 80)).label("LOADING...", 44, kGold);
-    host.add<SceneLoader>().loadingPanel = &panel.object();
 }
 
 }  // namespace content

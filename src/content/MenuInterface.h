@@ -23,9 +23,6 @@ public:
     // Builds the canvas and fills `menu.Ui` and the paint and wheel parents.
     // `paints` and `wheels` are the button counts (one per catalogue entry).
     static UiMainMenu& build(eng::Engine& engine, int paints, int wheels);
-
-    // The loading panel on its own canvas above everything, with the scene loader.
-    static void buildLoader(eng::Engine& engine);
 };
 
 }  // namespace content

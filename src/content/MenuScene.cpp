@@ -7,6 +7,7 @@
 #include "classic_menus/menuCarWheels.h"
 #include "content/Catalogue.h"
 #include "content/ContentLibrary.h"
+#include "content/LoadingPanel.h"
 #include "content/MenuInterface.h"
 #include "content/MeshBuilder.h"
 #include "content/ObjectBuilder.h"
@@ -203,7 +204,7 @@ void MenuScene::buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibr
             if (car.SO_VehicleWheels) wheels = std::max(wheels, car.SO_VehicleWheels->ClsWheels.size());
     UiMainMenu& menu = MenuInterface::build(engine, static_cast<int>(paints), static_cast<int>(wheels));
     showroom(engine, lib, catalogue, menu);
-    MenuInterface::buildLoader(engine);
+    LoadingPanel::build(engine);
     music(engine, lib);
 }
 

@@ -16,6 +16,7 @@
 #include "run/CarController.h"
 #include "run/GamePlayController.h"
 #include "run_ui/TallySequence.h"
+#include "shell/SceneLoader.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundController.h"
 
@@ -105,7 +106,10 @@ void UiGamePlay::FncBtnPress(eng::Transform& t) {
     // "Btn_ChangeCamera", "Btn_Nitro" and any other name: the click only.
 }
 
-void UiGamePlay::loadScene(const std::string& sceneName) { engine().scenes().load(sceneName); }
+void UiGamePlay::loadScene(const std::string& sceneName) {
+    // Behind the scene's loading panel (a loader is created when the scene has none).
+    if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadScene(sceneName);
+}
 
 // ---------------------------------------------------------------- tutorial and run start
 

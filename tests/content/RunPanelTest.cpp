@@ -2,6 +2,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Ui.h"
+#include "menu_screens/UiMainMenu.h"
+#include "shell/SceneLoader.h"
 
 namespace {
 
@@ -34,8 +36,13 @@ TEST_F(ContentRunPanel, MainMenuFromPauseLeavesTheRun) {
     ASSERT_TRUE(engine.ui().tap("Btn_Pause"));
     frames(1);
     ASSERT_TRUE(engine.ui().tap("Btn_MainMenu"));
-    frames(1);
+    // Behind the loading panel, to the real menu scene.
+    SceneLoader* loader = engine.findObjectOfType<SceneLoader>();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_TRUE(loader->loadingPanel->activeSelf());
+    for (int i = 0; i < 30 && engine.scenes().activeName() == "highway"; ++i) frames(1);
     EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
+    EXPECT_NE(engine.findObjectOfType<UiMainMenu>(), nullptr);
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
 }
 

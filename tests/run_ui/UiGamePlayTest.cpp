@@ -72,7 +72,7 @@ TEST(UiGamePlay, ButtonTableActsOnTheObjectName) {
         } else {
             EXPECT_EQ(s.engine.log().lines().size(), logBefore);
         }
-        s.frames(1);
+        s.frames(6);  // the scene loader's background load takes a few frames
         EXPECT_EQ(s.loads, c.sceneLoaded[0] ? std::vector<std::string>{c.sceneLoaded} : std::vector<std::string>{});
     }
 }
