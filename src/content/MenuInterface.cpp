@@ -126,7 +126,7 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
           Align::MiddleLeft);
     label(main, "Subtitle", Vec2(0, 1), Vec2(0, 1), Vec2(28, -86), Vec2(520, 30), "HIGHWAY RACING", 20, kDim,
           Align::MiddleLeft);
-    ObjectBuilder column = main.child("Buttons").rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 24), Vec2(360, 250));
+    ObjectBuilder column = main.child("Buttons").rect(Vec2(0, 0), Vec2(0, 0), Vec2(24, 24), Vec2(360, 250));
     ObjectBuilder play = button(column, "Btn_VehicleSelection", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(360, 80),
                                 "PLAY", 36, kAccent);
     ObjectBuilder openSettings = button(column, "Btn_Settings", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -92),

@@ -66,8 +66,8 @@ std::shared_ptr<eng::Mesh> wallMesh() {
         MeshBuilder b("ShowroomWalls");
         b.slot(0).box(Vec3(0, 4, -9), Vec3(30, 8, 0.3f));
         b.slot(0).box(Vec3(-9, 4, 0), Vec3(0.3f, 8, 30));
-        b.slot(1).box(Vec3(0, 2.2f, -8.8f), Vec3(30, 0.08f, 0.1f));  // light strips
-        b.slot(1).box(Vec3(-8.8f, 2.2f, 0), Vec3(0.1f, 0.08f, 30));
+        b.slot(1).box(Vec3(0, 0.9f, -8.8f), Vec3(30, 0.08f, 0.1f));  // light strips
+        b.slot(1).box(Vec3(-8.8f, 0.9f, 0), Vec3(0.1f, 0.08f, 30));
         return b.build();
     });
 }
@@ -76,9 +76,9 @@ void camera(eng::Engine& engine) {
     // A front three-quarter view of the car on the lift; at the low point the
     // car is below the bottom of the frame, under the floor.
     ObjectBuilder cam(engine, "Main Camera");
-    cam.tag("MainCamera").at(3.4f, MenuScene::platformRestHeight + 1.45f, 5.6f).euler(9, 211, 0);
+    cam.tag("MainCamera").at(3.4f, MenuScene::platformRestHeight + 1.25f, 5.6f).euler(7, 211, 0);
     auto& c = cam.add<eng::Camera>();
-    c.fieldOfView = 34;
+    c.fieldOfView = 30;
     c.nearClip = 0.2f;
     c.farClip = 200;
     c.clearFlags = eng::CameraClearFlags::SolidColor;
@@ -128,7 +128,7 @@ eng::GameObject& showroom(eng::Engine& engine, ContentLibrary& lib, const Catalo
     cars.add<menuCarWheels>();
     for (std::size_t i = 0; i < catalogue.cars.size(); ++i) {
         const Catalogue::Car& car = catalogue.cars[i];
-        ObjectBuilder model = cars.child(car.name).euler(0, 160, 0).active(false);
+        ObjectBuilder model = cars.child(car.name).active(false);
         const Color paint = car.paints.empty() ? PlayerCars::design(car.name).paint : car.paints.front().color;
         PlayerCars::buildShowroomModel(model.object(), car.name, paint, lib);
         menu.Vehicles.emplace_back(&model.object());
