@@ -12,6 +12,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 
@@ -106,6 +107,9 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
     canvas.setReferenceResolution(Vec2(1280, 720));
     canvas.setSortOrder(10);
     auto& menu = root.add<UiMainMenu>();
+    auto& focus = root.add<eng::FocusNavigator>();
+    focus.namePrefixes = {"Btn_", "Tgl_"};
+    focus.gamepadBIsBack = true;
     auto& P = menu.Ui.Panels;
     auto& B = menu.Ui.Buttons;
     auto& T = menu.Ui.Texts;

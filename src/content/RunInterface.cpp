@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "run_ui/PedalButton.h"
@@ -251,6 +252,7 @@ UiGamePlay& RunInterface::buildPanels(eng::Engine& engine) {
     // ---------------------------------------------------------- pause
     ObjectBuilder paused = root.child("Pause").stretch().image(Color(0, 0, 0, 0.6f)).active(false);
     ui.Ui.Panels.Pause = &paused.object();
+    paused.add<eng::FocusNavigator>().namePrefixes = {"Btn_"};
     label(paused, "Title", Vec2(0.5f, 0.72f), Vec2(0), Vec2(600, 90), "PAUSED", 64, kWhite);
     ObjectBuilder resume = button(paused, "Btn_Resume", Vec2(0.5f, 0.48f), Vec2(0), Vec2(360, 90), "RESUME", 34);
     ObjectBuilder pauseMenu = button(paused, "Btn_MainMenu", Vec2(0.5f, 0.3f), Vec2(0), Vec2(360, 90), "MAIN MENU", 34);
@@ -258,6 +260,7 @@ UiGamePlay& RunInterface::buildPanels(eng::Engine& engine) {
     // ---------------------------------------------------------- level complete
     ObjectBuilder done = root.child("LevelComplete").stretch().image(Color(0, 0, 0, 0.7f)).active(false);
     ui.Ui.Panels.LevelComplete = &done.object();
+    done.add<eng::FocusNavigator>().namePrefixes = {"Btn_"};
     ObjectBuilder sheet = done.child("Results").rect(Vec2(0.5f, 0.58f), Vec2(0), Vec2(780, 520)).image(kPanel);
     label(sheet, "Title", Vec2(0.5f, 0.92f), Vec2(0), Vec2(700, 60), "RUN OVER", 44, kGold);
     label(sheet, "ResultHeading", Vec2(0.5f, 0.82f), Vec2(0), Vec2(200, 30), "RESULT", 18, kWhite);

@@ -38,9 +38,12 @@ void RunKeyboard::onUpdate() {
         if (CarController* car = ui->carControllerScript(); car && car->ControlType == ControlTypes::Accelerometer)
             ui->UiChangeControls(ControlTypes::Buttons);
 
-    // Pause as a press on the pause button would, only while it is showing.
-    if (input.getKeyDown(eng::Key::Escape) || input.getKeyDown(eng::Key::P))
-        if (engine().find("Btn_Pause")) engine().ui().tap("Btn_Pause");
+    // Pause as a press on the pause button would, only while it is showing;
+    // while paused the same keys resume.
+    if (input.getKeyDown(eng::Key::Escape) || input.getKeyDown(eng::Key::P)) {
+        if (engine().find("Btn_Resume")) engine().ui().tap("Btn_Resume");
+        else if (engine().find("Btn_Pause")) engine().ui().tap("Btn_Pause");
+    }
 }
 
 void RunKeyboard::onDisable() {

@@ -7,9 +7,10 @@ class UiGamePlay;
 // Desktop keys for the panel in-run screen, on the in-run interface root.
 // Up or W hold the accelerator and Down, S or Space the brake, through the
 // same calls as the on-screen pedals; each group acts as one pedal (pressed
-// while any of its keys is held). Escape or P presses the pause button when
-// it is showing. Steering keys feed the "Horizontal" axis in the engine; on a
-// desktop the first one switches a tilt scheme to the buttons scheme.
+// while any of its keys is held). Escape or P presses the resume button while
+// it is showing, else the pause button when that is showing. Steering keys
+// feed the "Horizontal" axis in the engine; on a desktop the first one
+// switches a tilt scheme to the buttons scheme.
 class RunKeyboard : public eng::Component {
 public:
     // The panel to drive; when empty, the one on this object or above it (or

@@ -357,6 +357,14 @@ void WindowDriver::applyGamepad(const GamepadReading& r) {
     holdKey(Key::Up, gamepadSource, accelerate);
     holdKey(Key::Down, gamepadSource, brake);
     holdKey(Key::Escape, gamepadSource, button(GLFW_GAMEPAD_BUTTON_START));
+    // The same pad for the menus' focus: face buttons and directions as their own keys.
+    holdKey(Key::GamepadA, gamepadSource, button(GLFW_GAMEPAD_BUTTON_A));
+    holdKey(Key::GamepadB, gamepadSource, button(GLFW_GAMEPAD_BUTTON_B));
+    const float stickX = on ? axis(GLFW_GAMEPAD_AXIS_LEFT_X) : 0, stickY = on ? axis(GLFW_GAMEPAD_AXIS_LEFT_Y) : 0;
+    holdKey(Key::GamepadLeft, gamepadSource, button(GLFW_GAMEPAD_BUTTON_DPAD_LEFT) || stickX < -menuStickThreshold);
+    holdKey(Key::GamepadRight, gamepadSource, button(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT) || stickX > menuStickThreshold);
+    holdKey(Key::GamepadUp, gamepadSource, button(GLFW_GAMEPAD_BUTTON_DPAD_UP) || stickY < -menuStickThreshold);
+    holdKey(Key::GamepadDown, gamepadSource, button(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || stickY > menuStickThreshold);
 
     float steer = 0;
     if (on) {

@@ -101,6 +101,7 @@ public:
     void applyGamepad(const GamepadReading& reading);
     static constexpr float stickDeadZone = 0.2f;
     static constexpr float triggerThreshold = -0.5f;  // triggers run -1 (rest) to 1
+    static constexpr float menuStickThreshold = 0.6f;  // the stick counts as a menu direction past this
 
 private:
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);

@@ -86,9 +86,12 @@ public:
     Vec3 acceleration() const { return acceleration_; }
 
     // The phone's back key is Escape.
-    bool backKeyDown() const { return getKeyDown(Key::Escape); }
-    bool backKeyHeld() const { return getKey(Key::Escape); }
-    bool backKeyUp() const { return getKeyUp(Key::Escape); }
+    bool backKeyDown() const { return getKeyDown(Key::Escape) || (padBackKey_ && getKeyDown(Key::GamepadB)); }
+    bool backKeyHeld() const { return getKey(Key::Escape) || (padBackKey_ && getKey(Key::GamepadB)); }
+    bool backKeyUp() const { return getKeyUp(Key::Escape) || (padBackKey_ && getKeyUp(Key::GamepadB)); }
+    // Whether the pad's B button is a back key too (in menus; in a run it brakes).
+    void setGamepadBIsBack(bool on) { padBackKey_ = on; }
+    bool gamepadBIsBack() const { return padBackKey_; }
 
     // Named axes: "Horizontal" (Left/Right arrows, A/D), "Vertical" (Up/Down
     // arrows, W/S), "Mouse X", "Mouse Y" (pointer delta x 0.1), and any axis
@@ -143,6 +146,7 @@ private:
 
     std::array<bool, keyCount> keyHeld_{};
     std::array<bool, keyCount> keyDown_{};
+    bool padBackKey_ = false;
     std::array<bool, keyCount> keyUp_{};
 
     bool pointerHeld_ = false;

@@ -16,6 +16,7 @@ const char* const kNames[keyCount] = {
     "Left", "Right", "Up", "Down",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "GamepadA", "GamepadB", "GamepadUp", "GamepadDown", "GamepadLeft", "GamepadRight",
 };
 
 // Lower case without blanks, '_' and '-'.

@@ -12,6 +12,8 @@ enum class Key {
     Left, Right, Up, Down,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    // A pad's face buttons and directions (the d-pad or the left stick), for menus.
+    GamepadA, GamepadB, GamepadUp, GamepadDown, GamepadLeft, GamepadRight,
     Count
 };
 

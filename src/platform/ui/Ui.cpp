@@ -150,6 +150,34 @@ void Ui::forEachDrawable(const std::function<void(const UiDrawItem&)>& fn) {
             items.push_back(std::move(item));
         }
     });
+    // The focus outline: four bars around the focused element, after everything else.
+    if (GameObject* focused = focus_.get(); focused && focused->activeInHierarchy()) {
+        Rect rect;
+        bool seen = false;
+        walk([&](GameObject& o, const WalkState& st) {
+            if (&o == focused) {
+                rect = st.layout.rect;
+                seen = true;
+            }
+        });
+        if (seen && !rect.empty()) {
+            int top = 0;
+            for (const UiDrawItem& item : items) top = std::max(top, item.sortOrder);
+            const float t = std::max(3.0f, std::min(rect.width, rect.height) * 0.06f);
+            const Rect bars[] = {Rect(rect.x - t, rect.y - t, rect.width + 2 * t, t),
+                                 Rect(rect.x - t, rect.yMax(), rect.width + 2 * t, t),
+                                 Rect(rect.x - t, rect.y, t, rect.height), Rect(rect.xMax(), rect.y, t, rect.height)};
+            for (const Rect& bar : bars) {
+                UiDrawItem item;
+                item.kind = UiDrawItem::Kind::Image;
+                item.object = focused;
+                item.rect = bar;
+                item.color = focusColor_;
+                item.sortOrder = top;
+                items.push_back(std::move(item));
+            }
+        }
+    }
     for (const UiDrawItem& item : items) fn(item);
 }
 
@@ -293,6 +321,39 @@ bool Ui::tap(const std::string& objectName) {
     if (ref) sendUp(*target, data);
     if (ref && target->activeInHierarchy()) sendClick(*target, data);
     return true;
+}
+
+bool Ui::tap(GameObject& receiver) {
+    Rect rect;
+    GameObject* target = nullptr;
+    walk([&](GameObject& o, const WalkState& st) {
+        if (target || &o != &receiver || !st.blocksRaycasts || !acts(o)) return;
+        target = &o;
+        rect = st.layout.rect;
+    });
+    if (!target) return false;
+    const Ref<GameObject> ref(target);
+    const PointerEventData data{rect.center(), nextScriptPointer_--, ref, rect.center()};
+    sendDown(*target, data);
+    if (ref) sendUp(*target, data);
+    if (ref && target->activeInHierarchy()) sendClick(*target, data);
+    return true;
+}
+
+std::vector<Ui::Reachable> Ui::reachableReceivers() {
+    std::vector<Reachable> found;
+    walk([&](GameObject& o, const WalkState& st) {
+        if (st.blocksRaycasts && acts(o) && !st.layout.rect.empty()) found.push_back({&o, st.layout.rect});
+    });
+    std::vector<Reachable> out;
+    for (const Reachable& r : found)
+        if (receiverAt(r.rect.center()) == r.object) out.push_back(r);
+    return out;
+}
+
+void Ui::setFocusHighlight(GameObject* object, Color color) {
+    focus_ = Ref<GameObject>(object);
+    focusColor_ = color;
 }
 
 bool Ui::press(const std::string& objectName) {

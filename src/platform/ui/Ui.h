@@ -87,6 +87,21 @@ public:
     // would make them. Each returns false (and logs) when there is none.
     // tap = press, release and click at once.
     bool tap(const std::string& objectName);
+    // A tap on this receiver at the centre of its rect; false when it is not an active receiver.
+    bool tap(GameObject& receiver);
+
+    // Receivers a press at their own centre would reach (none covers them),
+    // with their screen rects, in draw order. Keyboard and pad focus moves
+    // among these.
+    struct Reachable {
+        GameObject* object;
+        Rect rect;
+    };
+    std::vector<Reachable> reachableReceivers();
+    // The element outlined as having the keyboard focus (drawn last, above
+    // everything); nullptr for none.
+    void setFocusHighlight(GameObject* object, Color color = Color(1.0f, 0.85f, 0.2f, 1));
+    GameObject* focusHighlight() const { return focus_.get(); }
     bool press(const std::string& objectName);
     // Ends a press made by press(); clicks when the receiver is still there.
     bool release(const std::string& objectName);
@@ -111,6 +126,8 @@ public:
     void forEachDrawable(const std::function<void(const UiDrawItem&)>& fn);
 
 private:
+    Ref<GameObject> focus_;
+    Color focusColor_;
     struct WalkState {
         RectLayout layout;
         float alpha = 1;
