@@ -4,6 +4,8 @@
 #include "data/SO_PlayerVehicles.h"
 #include "menu_screens/UiMainMenu.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/input/Input.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Ui.h"
 #include "shell/SceneLoader.h"
 
@@ -172,5 +174,50 @@ TEST_F(ContentMenuScene, DialogsOpenAndCloseThroughTheirButtons) {
     ASSERT_TRUE(engine.ui().tap("Btn_VehicleSelection"));
     menu->FncShowNextcar();  // not low enough: nothing
     EXPECT_EQ(UiMainMenu::carIndex, 0);
+    EXPECT_EQ(problems(), "");
+}
+
+// The keyboard alone: through the garage to a level, with the back key's quit panel on the way.
+TEST_F(ContentMenuScene, KeyboardDrivesTheMenuToALevel) {
+    openMenu();
+    auto* nav = engine.findObjectOfType<eng::FocusNavigator>();
+    ASSERT_NE(nav, nullptr);
+    auto key = [&](eng::Key k) {
+        engine.input().queueKey(k, true);
+        frames(1);
+        engine.input().queueKey(k, false);
+        frames(1);
+    };
+    auto focused = [&] { return nav->focused() ? nav->focused()->name() : std::string(); };
+    struct Step {
+        eng::Key key;
+        const char* focused;  // afterwards
+    };
+    const Step steps[] = {
+        {eng::Key::Enter, "Btn_VehicleSelection"},  // shows the focus on PLAY
+        {eng::Key::Down, "Btn_Settings"},
+        {eng::Key::Up, "Btn_VehicleSelection"},
+        {eng::Key::Enter, "Btn_MainMenu"},          // the garage: its back button first
+        {eng::Key::Escape, "Btn_QuitYes"},          // the back key opens the quit panel over it
+        {eng::Key::Escape, "Btn_MainMenu"},         // and closes it again
+        {eng::Key::Right, "Btn_UpgradeSpeed"},
+        {eng::Key::Down, "Btn_UpgradeHandling"},
+        {eng::Key::Down, "Btn_UpgradeBrakes"},
+        {eng::Key::Down, "Btn_UpgradeBrakes"},      // nothing below: it stays
+        {eng::Key::Right, "Btn_LevelSelection"},
+        {eng::Key::Enter, "Btn_VehicleSelection"},  // the level selection: its back button first
+        {eng::Key::Down, "Btn_Level (1)"},
+        {eng::Key::Right, "Btn_Level (2)"},
+        {eng::Key::Down, "Btn_Level (5)"},
+    };
+    for (const Step& s : steps) {
+        key(s.key);
+        EXPECT_EQ(focused(), s.focused) << eng::keyName(s.key);
+        EXPECT_EQ(engine.ui().focusHighlight(), nav->focused());
+    }
+    EXPECT_TRUE(menu->Ui.Panels.LevelSelection->activeSelf());
+    key(eng::Key::Enter);
+    for (int i = 0; i < 30 && engine.scenes().activeName() == "MainMenu"; ++i) frames(1);
+    EXPECT_EQ(engine.scenes().activeName(), "Snow");
     EXPECT_EQ(problems(), "");
 }

@@ -32,6 +32,32 @@ TEST_F(ContentRunPanel, PauseAndResumeSwitchThePausePanel) {
     EXPECT_EQ(errors(), "");
 }
 
+TEST_F(ContentRunPanel, EscapePausesAndEscapeOrPResumes) {
+    auto key = [&](eng::Key k) {
+        engine.input().queueKey(k, true);
+        frames(1);
+        engine.input().queueKey(k, false);
+        frames(1);
+    };
+    for (eng::Key resume : {eng::Key::Escape, eng::Key::P}) {
+        SCOPED_TRACE(eng::keyName(resume));
+        key(eng::Key::Escape);
+        EXPECT_TRUE(ui->Ui.Panels.Pause->activeSelf());
+        EXPECT_EQ(engine.time().timeScale(), 0.0f);
+        key(resume);
+        EXPECT_FALSE(ui->Ui.Panels.Pause->activeSelf());
+        EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    }
+    // While paused the pause panel's buttons take the keyboard focus.
+    key(eng::Key::P);
+    key(eng::Key::Down);
+    ASSERT_NE(engine.ui().focusHighlight(), nullptr);
+    EXPECT_EQ(engine.ui().focusHighlight()->name(), "Btn_Resume");
+    key(eng::Key::Enter);
+    EXPECT_FALSE(ui->Ui.Panels.Pause->activeSelf());
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(ContentRunPanel, MainMenuFromPauseLeavesTheRun) {
     ASSERT_TRUE(engine.ui().tap("Btn_Pause"));
     frames(1);

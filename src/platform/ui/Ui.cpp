@@ -345,9 +345,12 @@ std::vector<Ui::Reachable> Ui::reachableReceivers() {
     walk([&](GameObject& o, const WalkState& st) {
         if (st.blocksRaycasts && acts(o) && !st.layout.rect.empty()) found.push_back({&o, st.layout.rect});
     });
+    // On the screen (a panel slid off it is out of reach) and not covered.
+    const Rect screen(0, 0, static_cast<float>(engine_.app().screenWidth()),
+                      static_cast<float>(engine_.app().screenHeight()));
     std::vector<Reachable> out;
     for (const Reachable& r : found)
-        if (receiverAt(r.rect.center()) == r.object) out.push_back(r);
+        if (screen.contains(r.rect.center()) && receiverAt(r.rect.center()) == r.object) out.push_back(r);
     return out;
 }
 

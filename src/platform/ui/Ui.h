@@ -90,7 +90,7 @@ public:
     // A tap on this receiver at the centre of its rect; false when it is not an active receiver.
     bool tap(GameObject& receiver);
 
-    // Receivers a press at their own centre would reach (none covers them),
+    // Receivers a press at their own centre would reach (on the screen, none covering them),
     // with their screen rects, in draw order. Keyboard and pad focus moves
     // among these.
     struct Reachable {
