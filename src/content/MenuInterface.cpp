@@ -190,7 +190,7 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
 
     // Paint and wheel buttons, one per catalogue entry in entry order, in a strip above the boxes.
     auto strip = [&](const std::string& name, int count, bool isPaint) {
-        const float cell = 68;
+        const float cell = 70;  // room for the chosen button's larger scale (1.3 x 52)
         ObjectBuilder panel = garage.child(name)
                                   .rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 236),
                                         Vec2(cell * static_cast<float>(count) + 16, 84))
@@ -200,15 +200,15 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
         for (int i = 0; i < count; ++i) {
             const std::string id = std::to_string(i + 1);
             ObjectBuilder b = button(parent, (isPaint ? "Btn_Paint (" : "Btn_Wheel (") + id + ")", Vec2(0, 0.5f),
-                                     Vec2(0, 0.5f), Vec2(8 + cell * static_cast<float>(i) + 4, 0), Vec2(60, 60), "",
+                                     Vec2(0, 0.5f), Vec2(8 + cell * static_cast<float>(i) + 9, 0), Vec2(52, 52), "",
                                      20, Color(0.2f, 0.2f, 0.22f, 1),
                                      isPaint ? Function::FncChangeVehicleColor : Function::FncChangeVehicleWheels);
             ObjectBuilder swatch = b.child(isPaint ? "Swatch" : "Picture")
-                                       .rect(Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(48, 48))
+                                       .rect(Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(40, 40))
                                        .image(isPaint ? kWhite : Color(0.75f, 0.75f, 0.78f, 1),
                                               isPaint ? "" : "wheel_" + id, false);
             if (!isPaint) swatch.child("Number").stretch().label(id, 20, Color(0.1f, 0.1f, 0.1f, 1));
-            ObjectBuilder tag = b.child("PriceTag").rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 2), Vec2(56, 18))
+            ObjectBuilder tag = b.child("PriceTag").rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 2), Vec2(48, 16))
                                     .image(Color(0, 0, 0, 0.7f), "", false);
             tag.child("Caption").stretch().label("$", 14, kGold);
             if (isPaint) {

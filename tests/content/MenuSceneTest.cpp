@@ -5,6 +5,7 @@
 #include "menu_screens/UiMainMenu.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/input/Input.h"
+#include "platform/system/AppServices.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Ui.h"
 #include "shell/SceneLoader.h"
@@ -219,5 +220,61 @@ TEST_F(ContentMenuScene, KeyboardDrivesTheMenuToALevel) {
     key(eng::Key::Enter);
     for (int i = 0; i < 30 && engine.scenes().activeName() == "MainMenu"; ++i) frames(1);
     EXPECT_EQ(engine.scenes().activeName(), "Snow");
+    EXPECT_EQ(problems(), "");
+}
+
+// Landscape and portrait, small and large: every control of each screen is on
+// the screen, reachable (nothing covers it) and clear of the others.
+TEST_F(ContentMenuScene, EveryScreenFitsLandscapeAndPortraitWindows) {
+    struct Screen {
+        const char* name;
+        std::vector<const char*> taps;  // from the main menu
+        std::vector<std::string> controls;
+    };
+    std::vector<std::string> garage{"Btn_MainMenu", "Btn_NextVehicle", "Btn_UpgradeSpeed", "Btn_UpgradeHandling",
+                                    "Btn_UpgradeBrakes", "Btn_Paints", "Btn_Wheels", "Btn_LevelSelection"};
+    for (int i = 1; i <= 9; ++i) garage.push_back("Btn_Paint (" + std::to_string(i) + ")");
+    std::vector<std::string> levels{"Btn_VehicleSelection"};
+    for (int i = 1; i <= 9; ++i) levels.push_back("Btn_Level (" + std::to_string(i) + ")");
+    const Screen screens[] = {
+        {"main menu", {}, {"Btn_VehicleSelection", "Btn_Settings", "Btn_Quit"}},
+        {"garage with paints", {"Btn_VehicleSelection", "Btn_Paints"}, garage},
+        {"levels", {"Btn_VehicleSelection", "Btn_LevelSelection"}, levels},
+        {"settings", {"Btn_Settings"},
+         {"Btn_Accelerometer", "Btn_Buttons", "Btn_SteeringWheel", "Btn_QualityLow", "Btn_QualityMedium",
+          "Btn_QualityHigh", "Btn_QualityUltra", "Tgl_Sfx", "Tgl_Music", "Btn_PrivacyPoliy", "Btn_CloseSettings"}},
+        {"buy", {"Btn_VehicleSelection", "Btn_NextVehicle", "Btn_BuyVehicle"}, {"Btn_BuyYes", "Btn_BuyNo"}},
+    };
+    const int sizes[][2] = {{640, 360}, {2560, 1440}, {360, 640}, {1440, 2560}};
+    for (const auto& size : sizes) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+            engine.app().setScreenSize(size[0], size[1]);
+            UiMainMenu::ResetStatics();
+            ShowroomPlatformRotate::ResetStatics();
+            openMenu(10000000);
+            for (const char* t : screen.taps) {
+                ASSERT_TRUE(engine.ui().tap(t)) << t;
+                frames(2);
+                for (int i = 0; i < 600 && (ShowroomPlatformRotate::goDown || ShowroomPlatformRotate::ComeUp); ++i)
+                    frames(1);
+            }
+            const std::vector<eng::Ui::Reachable> reach = engine.ui().reachableReceivers();
+            for (const std::string& name : screen.controls) {
+                bool found = false;
+                for (const auto& r : reach) found = found || r.object->name() == name;
+                EXPECT_TRUE(found) << name << " is off the screen or covered";
+            }
+            for (std::size_t a = 0; a < reach.size(); ++a) {
+                const eng::Rect& r = reach[a].rect;
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= static_cast<float>(size[0]) + 0.5f &&
+                            r.yMax() <= static_cast<float>(size[1]) + 0.5f)
+                    << reach[a].object->name() << " leaves the screen";
+                for (std::size_t b = a + 1; b < reach.size(); ++b)
+                    EXPECT_TRUE(r.intersect(reach[b].rect).empty())
+                        << reach[a].object->name() << " overlaps " << reach[b].object->name();
+            }
+        }
+    }
     EXPECT_EQ(problems(), "");
 }
