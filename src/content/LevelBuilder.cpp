@@ -1,5 +1,6 @@
 #include "content/LevelBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/ContentLibrary.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/system/AppServices.h"
 #include "run/AccelerationIndicator.h"
 #include "run/CarBoostHandler.h"
 #include "run/GamePlayController.h"
@@ -106,6 +108,26 @@ void sound(eng::Engine& engine, ContentLibrary& lib) {
 
 }  // namespace
 
+float LevelBuilder::drawDistance(int quality) {
+    switch (quality) {
+        case 0: return 160;
+        case 1: return 260;
+        case 3: return 800;
+        default: return 500;
+    }
+}
+
+eng::RenderSettings LevelBuilder::renderSettings(const LevelTheme& theme, int quality) {
+    eng::RenderSettings r = theme.renderSettings();
+    // Below High the fog closes in before the shorter draw distance, so the
+    // cut-off never shows.
+    if (quality < 2) {
+        r.fogEnd = std::min(r.fogEnd, drawDistance(quality) - 10);
+        r.fogStart = std::min(r.fogStart, r.fogEnd * 0.4f);
+    }
+    return r;
+}
+
 LevelBuilder::CameraRig LevelBuilder::cameraRig(const LevelTheme& theme) {
     const float x = 0.75f * theme.xStart;
     // 1: a far chase above the traffic; 2 (default): higher and steeper, the
@@ -115,7 +137,8 @@ LevelBuilder::CameraRig LevelBuilder::cameraRig(const LevelTheme& theme) {
 
 void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library) {
     ContentLibrary& lib = *library;
-    engine.render().settings() = theme.renderSettings();
+    const int quality = engine.app().qualityLevel();
+    engine.render().settings() = renderSettings(theme, quality);
 
     // Settings first: the host loads the catalogue and settings as it is created.
     ObjectBuilder settings(engine, "MainManager");
@@ -138,7 +161,7 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     auto& camera = cameraObject.add<eng::Camera>();
     camera.fieldOfView = 31;
     camera.nearClip = 0.2f;
-    camera.farClip = 500;
+    camera.farClip = drawDistance(quality);
     camera.clearFlags = eng::CameraClearFlags::SolidColor;
     camera.clearColor = theme.sky;
     auto& chase = cameraObject.add<carCamera>();

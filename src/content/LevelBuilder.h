@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/core/Math.h"
+#include "platform/render/RenderSettings.h"
 
 namespace eng {
 class Engine;
@@ -23,6 +24,12 @@ public:
         eng::Vec3 offset1, offset2, offset3;
     };
     static CameraRig cameraRig(const LevelTheme& theme);
+
+    // What the graphics quality (0 Low .. 3 Ultra) changes in a level: how far
+    // the camera draws (frustum culling drops the rest), and below High a fog
+    // that closes in before that distance. High is the theme as designed.
+    static float drawDistance(int quality);
+    static eng::RenderSettings renderSettings(const LevelTheme& theme, int quality);
 
     static void build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library);
 };

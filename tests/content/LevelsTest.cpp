@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
+#include "platform/system/AppServices.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "run/Visibility.h"
@@ -170,4 +171,32 @@ TEST_F(ContentTest, RoadNeverEnds) {
         }
     }
     EXPECT_EQ(errors(), "");
+}
+
+// Each quality level draws a shorter or longer way; below High the fog closes
+// in before the draw distance; High is the theme as designed.
+TEST(LevelQuality, DrawDistanceAndFogPerLevel) {
+    const content::LevelTheme& theme = *content::LevelThemes::find("highway");
+    float previous = 0;
+    for (int q = 0; q <= 3; ++q) {
+        SCOPED_TRACE(q);
+        const float distance = content::LevelBuilder::drawDistance(q);
+        const eng::RenderSettings r = content::LevelBuilder::renderSettings(theme, q);
+        EXPECT_GT(distance, previous);
+        EXPECT_LT(r.fogEnd, distance);
+        EXPECT_LE(r.fogStart, r.fogEnd);
+        if (q >= 2) {
+            EXPECT_EQ(r.fogEnd, theme.fogEnd);
+        }
+        previous = distance;
+    }
+    EXPECT_EQ(content::LevelBuilder::drawDistance(2), 500);
+}
+
+TEST_F(ContentTest, ALevelBuiltAtLowQualityDrawsLessFar) {
+    engine.app().setQualityLevel(0);
+    ASSERT_TRUE(engine.loadSceneNow("highway"));
+    auto* camera = engine.findWithTag("MainCamera")->getComponent<eng::Camera>();
+    EXPECT_EQ(camera->farClip, content::LevelBuilder::drawDistance(0));
+    EXPECT_LT(engine.render().settings().fogEnd, camera->farClip);
 }
