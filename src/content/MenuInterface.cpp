@@ -4,6 +4,7 @@
 
 #include "content/Content.h"
 #include "content/ObjectBuilder.h"
+#include "data/Prefs.h"
 #include "menu_screens/UiButtonHandler.h"
 #include "menu_screens/UiMainMenu.h"
 #include "menu_screens/UiVehicleColor.h"
@@ -246,7 +247,7 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
                                  Vec2(x, y), Vec2(220, 110), "", 24, kButton);
         label(b, "Name", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -10), Vec2(210, 44),
               levelCaptions()[static_cast<std::size_t>(i)], 24, kWhite);
-        const int best = engine.prefs().getInt(names[static_cast<std::size_t>(i)] + "HighScore", 0);
+        const int best = engine.prefs().getInt(Prefs::HighScoreKey(names[static_cast<std::size_t>(i)]), 0);
         label(b, "Best", Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 12), Vec2(210, 34), "BEST " + std::to_string(best), 20,
               kGold);
         levelButtons.push_back(b);

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "platform/core/ClassStateRegistry.h"
 #include "classic_menus/ShowroomPlatformRotate.h"
 #include "classic_menus/menuCarWheels.h"
 #include "data/SO_PlayerVehicles.h"
@@ -15,17 +16,6 @@ namespace {
 // The menu scene as content builds it, a few frames in.
 class ContentMenuScene : public ContentTest {
 protected:
-    ContentMenuScene() {
-        UiMainMenu::ResetStatics();
-        ShowroomPlatformRotate::ResetStatics();
-        menuCarWheels::ResetStatics();
-    }
-    ~ContentMenuScene() override {
-        UiMainMenu::ResetStatics();
-        ShowroomPlatformRotate::ResetStatics();
-        menuCarWheels::ResetStatics();
-    }
-
     // Opens the menu; a bank balance, when given, is stored after the first
     // launch's reset and the menu is opened again to read it.
     void openMenu(int bank = -1) {
@@ -250,8 +240,7 @@ TEST_F(ContentMenuScene, EveryScreenFitsLandscapeAndPortraitWindows) {
         for (const Screen& screen : screens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
             engine.app().setScreenSize(size[0], size[1]);
-            UiMainMenu::ResetStatics();
-            ShowroomPlatformRotate::ResetStatics();
+            eng::ClassStateRegistry::resetAll();
             openMenu(10000000);
             for (const char* t : screen.taps) {
                 ASSERT_TRUE(engine.ui().tap(t)) << t;
