@@ -135,3 +135,32 @@ TEST_F(ContentRunPanel, DesktopArrowKeySwitchesTiltToButtonsAndSteers) {
     frames(1);
     EXPECT_EQ(errors(), "");
 }
+
+// The tally from the keyboard: once its buttons are in, the first arrow shows
+// the focus on Replay and Enter replays the level.
+TEST_F(ContentRunPanel, EnterPressesTheFocusedTallyButton) {
+    GamePlayController::isGameEnded = true;
+    ui->FncLevelComplete();
+    frames(900);
+    ASSERT_TRUE(ui->Ui.Panels.LevelComplete->activeSelf());
+    int loads = 0;
+    engine.scenes().onLoaded([&](const std::string& name, int) {
+        if (name == "highway") ++loads;
+    });
+    auto key = [&](eng::Key k) {
+        engine.input().queueKey(k, true);
+        frames(1);
+        engine.input().queueKey(k, false);
+        frames(1);
+    };
+    key(eng::Key::Right);
+    ASSERT_NE(engine.ui().focusHighlight(), nullptr);
+    EXPECT_EQ(engine.ui().focusHighlight()->name(), "Btn_Replay");
+    key(eng::Key::Right);
+    EXPECT_EQ(engine.ui().focusHighlight()->name(), "Btn_MainMenu");
+    key(eng::Key::Left);
+    key(eng::Key::Enter);
+    frames(10);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(engine.scenes().activeName(), "highway");
+}
