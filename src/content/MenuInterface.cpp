@@ -299,7 +299,7 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
         tg.setGraphic(check->getComponent<eng::Image>());
         return tg;
     };
-    eng::Toggle& sfx = toggle("Tgl_Sfx", "SOUND EFFECTS", -150);
+    eng::Toggle& sfx = toggle("Tgl_Sfx", "EFFECTS", -150);
     eng::Toggle& music = toggle("Tgl_Music", "MUSIC", 150);
     menu.Ui.Toggles.Sfx = &sfx;
     menu.Ui.Toggles.Music = &music;
