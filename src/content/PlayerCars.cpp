@@ -349,10 +349,19 @@ CarDesign PlayerCars::design(const std::string& name) {
     return generic;
 }
 
+bool PlayerCars::hasDesign(const std::string& name) {
+    static const std::vector<CarDesign> all = designs();
+    for (const auto& s : all)
+        if (s.name == name) return true;
+    return false;
+}
+
 void PlayerCars::registerTemplates(eng::Engine& engine, const std::shared_ptr<ContentLibrary>& library,
                                    const Catalogue& catalogue) {
     eng::Resources& res = engine.resources();
     for (const auto& car : catalogue.cars) {
+        // A car no design knows gets no template: the start-up's check names it.
+        if (!hasDesign(car.name)) continue;
         const CarDesign s = design(car.name);
         // Paint materials, named after their path's last segment ("Classic_Orange"),
         // so a painted body still carries the car's name for the next repaint.

@@ -42,6 +42,8 @@ class PlayerCars {
 public:
     // The shape of a catalogue car; a generic sedan for a name it does not know.
     static CarDesign design(const std::string& name);
+    // A design of that name exists (design() gives a plain one otherwise).
+    static bool hasDesign(const std::string& name);
 
     // A car's body as the showroom shows it: "Body/body" with the paint slot
     // first (material "<car>_Body"), no physics, no wheels.

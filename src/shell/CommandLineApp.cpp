@@ -80,7 +80,8 @@ int CommandLineApp::runWithEngine(eng::Engine& engine, const CommandLineOptions&
     engine.setPrefs(eng::SqlitePrefStore::open(dataDir + "/prefs.sqlite", engine.log()));
 
     registerContent(engine);
-    if (!DataAssets::validateAll(engine, error)) return CommandLineOptions::fail(err, error, UsageError);
+    if (!DataAssets::validateAll(engine, error) || !DataAssets::checkReferences(engine, error))
+        return CommandLineOptions::fail(err, error, UsageError);
 
     if (options.headless) return HeadlessCommand::run(engine, options, out, err);
     return WindowLoop::run(engine, options, dataDir, err);

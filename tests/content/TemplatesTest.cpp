@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
 #include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "ContentFixture.h"
 #include "content/Catalogue.h"
@@ -15,6 +19,7 @@
 #include "run/LightChange.h"
 #include "run/trafficCar.h"
 #include "run/wheelSetsScript.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -160,4 +165,26 @@ TEST_F(ContentTemplates, CheckpointAndPopUpTemplates) {
         EXPECT_FALSE(body->useGravity);
     }
     EXPECT_EQ(errors(), "");
+}
+
+// Every template and material the shipped catalogue names is registered; a car
+// no design knows gets none, and the start-up's check names its field.
+TEST_F(ContentTest, EveryTemplateTheCatalogueNamesExistsAndAnUnknownCarIsNamed) {
+    std::string error;
+    ASSERT_TRUE(DataAssets::validateAll(engine, error)) << error;
+    EXPECT_TRUE(DataAssets::checkReferences(engine, error)) << error;
+
+    testsupport::TempDir dir("overtake-references");
+    const std::filesystem::path shipped = std::filesystem::path(OVERTAKE_SOURCE_DIR) / "assets/resources";
+    std::filesystem::copy(shipped, dir.path, std::filesystem::copy_options::recursive);
+    nlohmann::json catalogue = nlohmann::json::parse(std::ifstream(shipped / "SO_PlayerVehicles.json"));
+    catalogue["ClsCars"][3]["PlayerCar"] = {{"Path", "PlayerCars/Trukc"}, {"Name", "Trukc"}};
+    std::ofstream(std::filesystem::path(dir.path) / "SO_PlayerVehicles.json") << catalogue.dump(2);
+    resetStatics();
+    eng::Engine other;
+    other.resources().setDataDirectories({dir.path});
+    registerContent(other);
+    ASSERT_TRUE(DataAssets::validateAll(other, error)) << error;
+    EXPECT_FALSE(DataAssets::checkReferences(other, error));
+    EXPECT_EQ(error, dir.path + "/SO_PlayerVehicles.json: ClsCars[3].PlayerCar.Path: no template \"PlayerCars/Trukc\"");
 }
