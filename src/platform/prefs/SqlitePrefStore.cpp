@@ -331,7 +331,7 @@ bool SqlitePrefStore::setUp(bool createSchema, std::string& reason) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // A write waits at most this long for another program's transaction; a
     // lock held longer is reported once and the changes kept (lockedOut).
-    sqlite3_busy_timeout(db_, 20);
+    sqlite3_busy_timeout(db_, 5);
     for (const char* suffix : kCompanions) makePrivate(path_ + suffix);
 
     const char* upsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
