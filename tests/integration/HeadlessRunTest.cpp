@@ -220,7 +220,7 @@ TEST_F(HeadlessRunTest, ConcurrentRunsOnOneStoreAllPay) {
     for (int i = 0; i < 4; ++i) {
         cmd += testsupport::shellQuote(OVERTAKE_BINARY) + " --headless --data-dir " + testsupport::shellQuote(path("data").string()) +
                " --level highway --drive autopilot --autopilot-seconds 8 --seconds 60 --seed " + std::to_string(i + 1) +
-               " >" + testsupport::shellQuote(path("run" + std::to_string(i)).string()) + " 2>&1 </dev/null & ";
+               " >" + testsupport::shellQuote(path("run" + std::to_string(i)).string()) + " 2>/dev/null </dev/null & ";
     }
     ASSERT_EQ(std::system((cmd + "wait").c_str()), 0);
     int paid = 0;
