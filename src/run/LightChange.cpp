@@ -1,6 +1,7 @@
 #include "run/LightChange.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "data/IfPresent.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +25,12 @@ void LightChange::onStart() {
         if (!menu) LightLeft->setActive(false);
     }
     if (LightRight) LightRight->setActive(false);
+}
+
+bool LightChange::darkApplied(const eng::Color& off) const {
+    return dark_.valid && dark_.left.get() == LightLeft.get() && dark_.right.get() == LightRight.get() &&
+           std::memcmp(&dark_.color, &off, sizeof off) == 0 &&
+           std::memcmp(&dark_.scale, &OriginalScale, sizeof OriginalScale) == 0;
 }
 
 void LightChange::paint(eng::GameObject* light, const eng::Color& c) {
@@ -54,9 +61,12 @@ void LightChange::onUpdate() {
         Green = (PrimitiveGreen - 50) / 255;
         Blue = (PrimitiveBlue - 50) / 255;
         const eng::Color off(Red, Green, Blue, 1);
-        for (eng::GameObject* light : {LightLeft.get(), LightRight.get()}) {
-            paint(light, off);
-            if (light) light->transform().setLocalScale(OriginalScale);
+        if (!darkApplied(off)) {
+            for (eng::GameObject* light : {LightLeft.get(), LightRight.get()}) {
+                paint(light, off);
+                if (light) light->transform().setLocalScale(OriginalScale);
+            }
+            dark_ = {LightLeft, LightRight, off, OriginalScale, true};
         }
         if (!menu) setActive(LightLeft, false);
         setActive(LightRight, false);
@@ -85,6 +95,7 @@ void LightChange::onUpdate() {
     for (int axis = 0; axis < 3; ++axis)
         scale[axis] = clampLowFirst(current[axis] + c, OriginalScale[axis], m * OriginalScale[axis]);
 
+    dark_.valid = false;
     Target->transform().setLocalScale(scale);
     paint(Target.get(), ObjectColor);
     if (Target2) {

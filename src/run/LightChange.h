@@ -44,4 +44,16 @@ public:
 
 private:
     static void paint(eng::GameObject* light, const eng::Color& c);
+
+    // What the dark state last put on the lights. Only this component paints
+    // and sizes them, so putting the same colour and size on again changes
+    // nothing and is skipped.
+    struct Dark {
+        eng::Ref<eng::GameObject> left, right;
+        eng::Color color = eng::Color::white();
+        eng::Vec3 scale{1, 1, 1};
+        bool valid = false;
+    };
+    bool darkApplied(const eng::Color& off) const;
+    Dark dark_;
 };

@@ -102,6 +102,15 @@ void trafficCar::CheckCarType() {
         if (contains(name, k.part)) CustomDelimiterInterval = k.interval;
 }
 
+bool trafficCar::playerIsTruck() {
+    if (!truckChecked_ || CarController::carName != truckCheckedFor_) {
+        truckCheckedFor_ = CarController::carName;
+        playerIsTruck_ = contains(truckCheckedFor_, "Truck");
+        truckChecked_ = true;
+    }
+    return playerIsTruck_;
+}
+
 int trafficCar::laneIndex() const {
     const float x = transform().position().x;
     const std::size_t n = Lanes.size() < 4 ? Lanes.size() : 4;
@@ -123,7 +132,7 @@ void trafficCar::onFixedUpdate() {
     const float dt = engine().time().fixedDeltaTime();
     const eng::Vec3 player = CarController::thisPosition;
 
-    if (contains(CarController::carName, "Truck") && trafficCarOvertakeOffset < 1.7f) trafficCarOvertakeOffset += 0.45f;
+    if (playerIsTruck() && trafficCarOvertakeOffset < 1.7f) trafficCarOvertakeOffset += 0.45f;
 
     if (crashed) {
         // Slide off the road on the side of the player it was on, a little forward.

@@ -79,4 +79,9 @@ private:
     void overtake();
     void animatePopUps(float dt);
     void hazardLights();
+    // Whether the player's car is a truck, worked out again only when its name changes.
+    bool playerIsTruck();
+    std::string truckCheckedFor_;
+    bool playerIsTruck_ = false;
+    bool truckChecked_ = false;
 };
