@@ -5,6 +5,7 @@
 
 #include "data/IfPresent.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -28,9 +29,25 @@ void LightChange::onStart() {
 }
 
 bool LightChange::darkApplied(const eng::Color& off) const {
-    return dark_.valid && dark_.left.get() == LightLeft.get() && dark_.right.get() == LightRight.get() &&
-           std::memcmp(&dark_.color, &off, sizeof off) == 0 &&
-           std::memcmp(&dark_.scale, &OriginalScale, sizeof OriginalScale) == 0;
+    if (!dark_.valid || dark_.left.get() != LightLeft.get() || dark_.right.get() != LightRight.get() ||
+        std::memcmp(&dark_.color, &off, sizeof off) != 0 ||
+        std::memcmp(&dark_.scale, &OriginalScale, sizeof OriginalScale) != 0)
+        return false;
+    // Each light still shows it: at that size, with the material painted then.
+    const eng::Material* const painted[] = {dark_.leftMaterial, dark_.rightMaterial};
+    const eng::GameObject* const lights[] = {LightLeft.get(), LightRight.get()};
+    for (int i = 0; i < 2; ++i) {
+        if (!lights[i]) continue;
+        const eng::Vec3& scale = lights[i]->transform().localScale();
+        if (std::memcmp(&scale, &OriginalScale, sizeof scale) != 0) return false;
+        if (shownMaterial(lights[i]) != painted[i]) return false;
+    }
+    return true;
+}
+
+const eng::Material* LightChange::shownMaterial(const eng::GameObject* light) {
+    const auto* r = light ? light->getComponent<eng::Renderer>() : nullptr;
+    return r && !r->sharedMaterials().empty() ? r->sharedMaterials().front().get() : nullptr;
 }
 
 void LightChange::paint(eng::GameObject* light, const eng::Color& c) {
@@ -66,7 +83,8 @@ void LightChange::onUpdate() {
                 paint(light, off);
                 if (light) light->transform().setLocalScale(OriginalScale);
             }
-            dark_ = {LightLeft, LightRight, off, OriginalScale, true};
+            dark_ = {LightLeft, LightRight, shownMaterial(LightLeft.get()), shownMaterial(LightRight.get()), off,
+                     OriginalScale, true};
         }
         if (!menu) setActive(LightLeft, false);
         setActive(LightRight, false);

@@ -4,6 +4,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
+namespace eng {
+class Material;
+}
+
 // A traffic car's indicator lights: the blinking side light while the car
 // changes lane, both lights (hazards) after a collision. Every field except
 // Target and Target2 is set in the template; colours are on a 0-255 scale.
@@ -46,14 +50,18 @@ private:
     static void paint(eng::GameObject* light, const eng::Color& c);
 
     // What the dark state last put on the lights. Only this component paints
-    // and sizes them, so putting the same colour and size on again changes
-    // nothing and is skipped.
+    // them, so while each still shows the material it painted, at the resting
+    // size, putting the same colour and size on again changes nothing and is
+    // skipped.
     struct Dark {
         eng::Ref<eng::GameObject> left, right;
+        const eng::Material* leftMaterial = nullptr;
+        const eng::Material* rightMaterial = nullptr;
         eng::Color color = eng::Color::white();
         eng::Vec3 scale{1, 1, 1};
         bool valid = false;
     };
     bool darkApplied(const eng::Color& off) const;
+    static const eng::Material* shownMaterial(const eng::GameObject* light);
     Dark dark_;
 };
