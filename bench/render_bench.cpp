@@ -48,22 +48,16 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
+#include "BenchClock.h"
 #include "HighwayWindowRun.h"
 // Last: the X headers define None, Bool and Status as macros.
 #include "XWindowProbe.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// Seconds of processor time this thread has used.
-double threadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using benchclock::Clock;
+using benchclock::since;
+using benchclock::threadSeconds;
 
 eng::WindowOptions benchWindow(bool renderer) {
     eng::WindowOptions o;
