@@ -28,26 +28,43 @@ void LightChange::onStart() {
     if (LightRight) LightRight->setActive(false);
 }
 
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 bool LightChange::darkApplied(const eng::Color& off) const {
-    if (!dark_.valid || dark_.left.get() != LightLeft.get() || dark_.right.get() != LightRight.get() ||
-        std::memcmp(&dark_.color, &off, sizeof off) != 0 ||
-        std::memcmp(&dark_.scale, &OriginalScale, sizeof OriginalScale) != 0)
-        return false;
-    // Each light still shows it: at that size, with the material painted then.
-    const eng::Material* const painted[] = {dark_.leftMaterial, dark_.rightMaterial};
+    if (!dark_.valid || !sameBits(dark_.color, off) || !sameBits(dark_.scale, OriginalScale)) return false;
     const eng::GameObject* const lights[] = {LightLeft.get(), LightRight.get()};
+    const eng::GameObject* const was[] = {dark_.left.get(), dark_.right.get()};
     for (int i = 0; i < 2; ++i) {
+        if (lights[i] != was[i]) return false;
         if (!lights[i]) continue;
-        const eng::Vec3& scale = lights[i]->transform().localScale();
-        if (std::memcmp(&scale, &OriginalScale, sizeof scale) != 0) return false;
-        if (shownMaterial(lights[i]) != painted[i]) return false;
+        // Each light still shows it: at that size, with the material painted then.
+        if (!sameBits(lights[i]->transform().localScale(), OriginalScale)) return false;
+        const eng::Renderer* r = dark_.renderers[i].get();
+        const eng::Material* shown = r && !r->sharedMaterials().empty() ? r->sharedMaterials().front().get() : nullptr;
+        if (shown != dark_.materials[i]) return false;
     }
     return true;
 }
 
-const eng::Material* LightChange::shownMaterial(const eng::GameObject* light) {
-    const auto* r = light ? light->getComponent<eng::Renderer>() : nullptr;
-    return r && !r->sharedMaterials().empty() ? r->sharedMaterials().front().get() : nullptr;
+void LightChange::rememberDark(const eng::Color& off) {
+    dark_.left = LightLeft;
+    dark_.right = LightRight;
+    const eng::GameObject* const lights[] = {LightLeft.get(), LightRight.get()};
+    for (int i = 0; i < 2; ++i) {
+        eng::Renderer* r = lights[i] ? lights[i]->getComponent<eng::Renderer>() : nullptr;
+        dark_.renderers[i] = r;
+        dark_.materials[i] = r && !r->sharedMaterials().empty() ? r->sharedMaterials().front().get() : nullptr;
+    }
+    dark_.color = off;
+    dark_.scale = OriginalScale;
+    dark_.valid = true;
 }
 
 void LightChange::paint(eng::GameObject* light, const eng::Color& c) {
@@ -83,8 +100,7 @@ void LightChange::onUpdate() {
                 paint(light, off);
                 if (light) light->transform().setLocalScale(OriginalScale);
             }
-            dark_ = {LightLeft, LightRight, shownMaterial(LightLeft.get()), shownMaterial(LightRight.get()), off,
-                     OriginalScale, true};
+            rememberDark(off);
         }
         if (!menu) setActive(LightLeft, false);
         setActive(LightRight, false);

@@ -6,6 +6,7 @@
 
 namespace eng {
 class Material;
+class Renderer;
 }
 
 // A traffic car's indicator lights: the blinking side light while the car
@@ -55,13 +56,13 @@ private:
     // skipped.
     struct Dark {
         eng::Ref<eng::GameObject> left, right;
-        const eng::Material* leftMaterial = nullptr;
-        const eng::Material* rightMaterial = nullptr;
+        eng::Ref<eng::Renderer> renderers[2];
+        const eng::Material* materials[2] = {nullptr, nullptr};
         eng::Color color = eng::Color::white();
         eng::Vec3 scale{1, 1, 1};
         bool valid = false;
     };
     bool darkApplied(const eng::Color& off) const;
-    static const eng::Material* shownMaterial(const eng::GameObject* light);
+    void rememberDark(const eng::Color& off);
     Dark dark_;
 };
