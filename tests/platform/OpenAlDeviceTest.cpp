@@ -12,6 +12,7 @@
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/SilentDevice.h"
 #include "platform/engine/Engine.h"
+#include "support/ToneClip.h"
 
 using namespace eng;
 
@@ -19,16 +20,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-std::shared_ptr<AudioClip> tone(double hz, double seconds, float amplitude = 0.5f, int rate = 44100) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "tone";
-    clip->sampleRate = rate;
-    const int n = static_cast<int>(seconds * rate);
-    clip->samples.resize(n);
-    for (int i = 0; i < n; ++i)
-        clip->samples[i] = amplitude * static_cast<float>(std::sin(2 * M_PI * hz * i / rate));
-    return clip;
-}
+using testsupport::tone;
 
 }  // namespace
 

@@ -463,7 +463,8 @@ void SqlitePrefStore::deleteAll() {
     cache_.deleteAll();
     pending_.clear();
     pendingAdds_.clear();
-    if (!writable()) return cannotWrite();
+    // A store that could not be opened, or opened read-only, said so once at open.
+    if (!writable()) return;
     if (!batchOpen_ && lockReported_) {
         pendingDeleteAll_ = true;
         if (!flushPending()) lockedOut();
@@ -526,10 +527,6 @@ void SqlitePrefStore::save() {
 
 std::vector<std::string> SqlitePrefStore::keys() const { return cache_.keys(); }
 
-void SqlitePrefStore::cannotWrite() {
-    // A store that could not be opened, or opened read-only, said so once at open.
-}
-
 void SqlitePrefStore::lockedOut() {
     // From now on a write never waits for the lock: what it cannot write now is kept and written later.
     sqlite3_busy_timeout(db_, 0);
@@ -540,7 +537,8 @@ void SqlitePrefStore::lockedOut() {
 }
 
 void SqlitePrefStore::persist(const std::string& key) {
-    if (!writable()) return cannotWrite();
+    // A store that could not be opened, or opened read-only, said so once at open.
+    if (!writable()) return;
     if (!batchOpen_ && (!pending_.empty() || !pendingAdds_.empty() || pendingDeleteAll_)) {
         pending_.insert(key);
         if (!flushPending()) lockedOut();

@@ -90,7 +90,6 @@ private:
     // Writes every kept change in one transaction; false while the file is locked.
     bool flushPending();
     void lockedOut();
-    void cannotWrite();
     bool writable() const { return db_ && !readOnly_; }
 
     std::string path_;
