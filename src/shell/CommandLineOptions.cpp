@@ -66,13 +66,16 @@ std::string CommandLineOptions::usage() {
            "  overtake --level NAME         open a scene in the window\n"
            "  overtake --headless --level NAME [options]\n"
            "                                run one level without window or sound\n"
+           "  overtake --headless --scene NAME|INDEX [options]\n"
+           "                                start at any scene and follow the scene changes\n"
            "\n"
            "Options:\n"
            "  --headless             no window, no sound, fixed 1/60 s frames\n"
            "  --level NAME           scene name (any case); headless: a level\n"
+           "  --scene NAME|INDEX     headless: the scene to start at (0 splash, 1 menu, 2 on levels)\n"
            "  --car N                catalogue car to drive (default: the saved selection)\n"
            "  --seed N               random seed, 0 to 4294967295 (default 1)\n"
-           "  --seconds S            end a headless run after S game seconds (default 600)\n"
+           "  --seconds S            end a headless run after S seconds of frames (default 600)\n"
            "  --drive FILE|autopilot input script (JSON Lines) or the built-in driver\n"
            "  --autopilot-seconds S  seconds the autopilot dodges before it lets the car crash (default 90)\n"
            "  --trace FILE           write the run's state per fixed step (JSON Lines; window too)\n"
@@ -137,6 +140,10 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a scene name");
             out.level = v;
+        } else if (name == "--scene") {
+            if (!value(v)) return false;
+            if (v.empty()) return bad(v, "a scene name or build index");
+            out.scene = v;
         } else if (name == "--car") {
             if (!value(v)) return false;
             unsigned long long n = 0;
@@ -189,13 +196,17 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
         if (!out.drive.empty()) headlessOnly = "--drive";
         else if (out.secondsGiven) headlessOnly = "--seconds";
         else if (out.noTraffic) headlessOnly = "--no-traffic";
+        else if (!out.scene.empty()) headlessOnly = "--scene";
         else if (out.autopilotSecondsGiven) headlessOnly = "--autopilot-seconds";
         if (headlessOnly) {
             error = std::string("option ") + headlessOnly + " needs --headless";
             return false;
         }
-    } else if (out.level.empty()) {
-        error = "option --headless needs --level NAME";
+    } else if (out.level.empty() && out.scene.empty()) {
+        error = "option --headless needs --level NAME or --scene NAME|INDEX";
+        return false;
+    } else if (!out.level.empty() && !out.scene.empty()) {
+        error = "options --level and --scene both give the first scene; give one";
         return false;
     }
     if (out.autopilotSecondsGiven && out.drive != "autopilot") {

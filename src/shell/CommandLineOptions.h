@@ -12,8 +12,11 @@ public:
     bool help = false;
     bool version = false;
     bool headless = false;
-    // Scene to start in; empty: build index 0 (window) or an error (headless).
+    // Scene to start in; empty: build index 0 (window), or --scene (headless).
     std::string level;
+    // Headless: the scene to start at, by name or build index; a run started
+    // here follows the scene changes.
+    std::string scene;
     // Catalogue index of the car to drive; empty: the saved selection.
     std::optional<int> car;
     std::uint32_t seed = 1;

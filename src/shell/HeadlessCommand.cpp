@@ -8,6 +8,7 @@
 int HeadlessCommand::run(eng::Engine& engine, const CommandLineOptions& options, std::ostream& out, std::ostream& err) {
     HeadlessRun::Options run;
     run.level = options.level;
+    run.scene = options.scene;
     run.car = options.car;
     run.seed = options.seed;
     run.seconds = options.seconds;

@@ -1,6 +1,7 @@
 #include "shell/HeadlessDriveScript.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -13,8 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-const char* const actionFields[] = {"hold", "release", "axis", "tilt", "key", "tap"};
-
 bool isBlankOrComment(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t\r");
     return first == std::string::npos || line[first] == '#';
@@ -24,6 +23,93 @@ bool finiteNumber(const json& v, double& out) {
     if (!v.is_number()) return false;
     out = v.get<double>();
     return std::isfinite(out);
+}
+
+using Action = HeadlessDriveScript::Action;
+using Kind = HeadlessDriveScript::Kind;
+using Pedal = HeadlessDriveScript::Pedal;
+
+// How one action's line is read: the field that names the action, the other
+// fields it may carry, and what it reads from them. Every action a script
+// knows is one row of actionReaders().
+struct ActionReader {
+    const char* field;
+    Kind kind;
+    std::array<const char*, 2> extraFields;
+    // Reads `v` (the action field's value) and the extra fields of `line`.
+    bool (*read)(const json& line, const json& v, Action& a, std::string& error);
+};
+
+bool readPedal(const char* field, const json& v, Action& a, std::string& error) {
+    const std::string pedal = v.is_string() ? v.get<std::string>() : "";
+    if (pedal == "accelerate") {
+        a.pedal = Pedal::Accelerate;
+    } else if (pedal == "brake") {
+        a.pedal = Pedal::Brake;
+    } else {
+        error = std::string("\"") + field + "\" must be \"accelerate\" or \"brake\"";
+        return false;
+    }
+    return true;
+}
+
+const std::vector<ActionReader>& actionReaders() {
+    static const std::vector<ActionReader> readers{
+        {"hold", Kind::Hold, {},
+         [](const json&, const json& v, Action& a, std::string& error) { return readPedal("hold", v, a, error); }},
+        {"release", Kind::Release, {},
+         [](const json&, const json& v, Action& a, std::string& error) { return readPedal("release", v, a, error); }},
+        {"axis", Kind::Axis, {"value", nullptr},
+         [](const json& line, const json& v, Action& a, std::string& error) {
+             if (!v.is_string() || v.get<std::string>().empty()) {
+                 error = "\"axis\" must name an axis, e.g. \"Horizontal\"";
+                 return false;
+             }
+             a.name = v.get<std::string>();
+             auto value = line.find("value");
+             double d = 0;
+             if (value == line.end() || !finiteNumber(*value, d) || d < -1 || d > 1) {
+                 error = "\"axis\" needs \"value\", a number from -1 to 1";
+                 return false;
+             }
+             a.value = static_cast<float>(d);
+             return true;
+         }},
+        {"tilt", Kind::Tilt, {},
+         [](const json&, const json& v, Action& a, std::string& error) {
+             double d = 0;
+             if (!finiteNumber(v, d)) {
+                 error = "\"tilt\" must be a number (accelerometer x in g)";
+                 return false;
+             }
+             a.value = static_cast<float>(d);
+             return true;
+         }},
+        {"key", Kind::Key, {"down", nullptr},
+         [](const json& line, const json& v, Action& a, std::string& error) {
+             if (!v.is_string() || (a.key = eng::keyFromName(v.get<std::string>())) == eng::Key::Unknown) {
+                 error = "\"key\" must name a key, e.g. \"Space\", \"Left\", \"A\"";
+                 return false;
+             }
+             auto down = line.find("down");
+             if (down == line.end() || !down->is_boolean()) {
+                 error = "\"key\" needs \"down\": true or false";
+                 return false;
+             }
+             a.down = down->get<bool>();
+             return true;
+         }},
+        {"tap", Kind::Tap, {},
+         [](const json&, const json& v, Action& a, std::string& error) {
+             if (!v.is_string() || v.get<std::string>().empty()) {
+                 error = "\"tap\" must name an interface object, e.g. \"Btn_Pause\"";
+                 return false;
+             }
+             a.name = v.get<std::string>();
+             return true;
+         }},
+    };
+    return readers;
 }
 
 }  // namespace
@@ -47,7 +133,7 @@ bool HeadlessDriveScript::parseLine(const std::string& line, Action& action, boo
     Action a;
     auto t = j.find("t");
     if (t == j.end()) {
-        error = "missing \"t\" (seconds since the level started)";
+        error = "missing \"t\" (seconds since the run started)";
         return false;
     }
     if (!finiteNumber(*t, a.t) || a.t < 0) {
@@ -55,77 +141,27 @@ bool HeadlessDriveScript::parseLine(const std::string& line, Action& action, boo
         return false;
     }
 
-    std::string kind;
-    for (const char* f : actionFields) {
-        if (!j.contains(f)) continue;
-        if (!kind.empty()) {
-            error = "one action per line: both \"" + kind + "\" and \"" + f + "\"";
+    const ActionReader* reader = nullptr;
+    for (const ActionReader& r : actionReaders()) {
+        if (!j.contains(r.field)) continue;
+        if (reader) {
+            error = std::string("one action per line: both \"") + reader->field + "\" and \"" + r.field + "\"";
             return false;
         }
-        kind = f;
+        reader = &r;
     }
-    if (kind.empty()) {
-        error = "no action: expected one of \"hold\", \"release\", \"axis\", \"tilt\", \"key\", \"tap\"";
+    if (!reader) {
+        std::string names;
+        for (const ActionReader& r : actionReaders()) names += std::string(names.empty() ? "" : ", ") + "\"" + r.field + "\"";
+        error = "no action: expected one of " + names;
         return false;
     }
 
-    std::set<std::string> allowed{"t", kind};
-    const json& v = j[kind];
-    if (kind == "hold" || kind == "release") {
-        a.kind = kind == "hold" ? Kind::Hold : Kind::Release;
-        const std::string pedal = v.is_string() ? v.get<std::string>() : "";
-        if (pedal == "accelerate") {
-            a.pedal = Pedal::Accelerate;
-        } else if (pedal == "brake") {
-            a.pedal = Pedal::Brake;
-        } else {
-            error = "\"" + kind + "\" must be \"accelerate\" or \"brake\"";
-            return false;
-        }
-    } else if (kind == "axis") {
-        a.kind = Kind::Axis;
-        if (!v.is_string() || v.get<std::string>().empty()) {
-            error = "\"axis\" must name an axis, e.g. \"Horizontal\"";
-            return false;
-        }
-        a.name = v.get<std::string>();
-        allowed.insert("value");
-        auto value = j.find("value");
-        double d = 0;
-        if (value == j.end() || !finiteNumber(*value, d) || d < -1 || d > 1) {
-            error = "\"axis\" needs \"value\", a number from -1 to 1";
-            return false;
-        }
-        a.value = static_cast<float>(d);
-    } else if (kind == "tilt") {
-        a.kind = Kind::Tilt;
-        double d = 0;
-        if (!finiteNumber(v, d)) {
-            error = "\"tilt\" must be a number (accelerometer x in g)";
-            return false;
-        }
-        a.value = static_cast<float>(d);
-    } else if (kind == "key") {
-        a.kind = Kind::Key;
-        if (!v.is_string() || (a.key = eng::keyFromName(v.get<std::string>())) == eng::Key::Unknown) {
-            error = "\"key\" must name a key, e.g. \"Space\", \"Left\", \"A\"";
-            return false;
-        }
-        allowed.insert("down");
-        auto down = j.find("down");
-        if (down == j.end() || !down->is_boolean()) {
-            error = "\"key\" needs \"down\": true or false";
-            return false;
-        }
-        a.down = down->get<bool>();
-    } else {
-        a.kind = Kind::Tap;
-        if (!v.is_string() || v.get<std::string>().empty()) {
-            error = "\"tap\" must name an interface object, e.g. \"Btn_Pause\"";
-            return false;
-        }
-        a.name = v.get<std::string>();
-    }
+    std::set<std::string> allowed{"t", reader->field};
+    for (const char* extra : reader->extraFields)
+        if (extra) allowed.insert(extra);
+    a.kind = reader->kind;
+    if (!reader->read(j, j[reader->field], a, error)) return false;
 
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!allowed.count(it.key())) {

@@ -7,13 +7,15 @@
 #include "platform/input/Key.h"
 
 // An input script for a headless run: JSON Lines, one action per line at a
-// time t in seconds since the level started. Blank lines and lines starting
-// with '#' are ignored.
+// time t in seconds since the run started. Blank lines and lines starting
+// with '#' are ignored. The actions a line may hold are read in one table
+// (HeadlessDriveScript.cpp, actionReaders); a new action is a row there, a
+// Kind here and a case where the run applies it.
 //   {"t":0,"hold":"accelerate"}      {"t":9,"release":"accelerate"}   (also "brake")
 //   {"t":4,"axis":"Horizontal","value":0.5}
 //   {"t":30,"tilt":0.2}              accelerometer x
 //   {"t":2,"key":"Space","down":true}
-//   {"t":12,"tap":"Btn_Pause"}       press and release on a named interface object
+//   {"t":12,"tap":"Btn_Pause"}       press and release over a named interface object
 class HeadlessDriveScript {
 public:
     enum class Kind { Hold, Release, Axis, Tilt, Key, Tap };

@@ -24,8 +24,9 @@ HeadlessRecorder::Figures HeadlessRecorder::current() {
 }
 
 void HeadlessRecorder::onFixedUpdate() {
-    ++steps_;
-    if (!ended_ && GamePlayController::isGameEnded) {
+    if (retired_) return;
+    ++*steps_;
+    if (watchesRunEnd_ && !ended_ && GamePlayController::isGameEnded) {
         ended_ = true;
         atEnd_ = current();
     }
@@ -37,8 +38,9 @@ void HeadlessRecorder::writeLine() {
     eng::Engine& e = engine();
     HeadlessJsonLine& line = line_;
     line.clear();
-    line.add("step", steps_)
-        .add("t", eng::Time::toSeconds(steps_ * e.time().fixedStepTicks()))
+    const std::int64_t step = *steps_;
+    line.add("step", step)
+        .add("t", eng::Time::toSeconds(step * e.time().fixedStepTicks()))
         .add("actualSpeed", CarController::actualSpeed)
         .add("isDoubleSpeed", CarController::isDoubleSpeed)
         .add("RPM", CarController::RPM)

@@ -34,13 +34,17 @@ public:
         bool crashed = false;
     };
 
-    // `trace` may be null (no trace); it is not closed here.
-    explicit HeadlessRecorder(std::FILE* trace) : trace_(trace) {}
+    // `trace` may be null (no trace); it is not closed here. `runSteps`, when
+    // given, is the run's step count that the recorders of its scenes share
+    // (the step numbers go on from one scene to the next). Without
+    // `watchesRunEnd` (a scene that is not a level) it samples the trace alone.
+    explicit HeadlessRecorder(std::FILE* trace, std::int64_t* runSteps = nullptr, bool watchesRunEnd = true)
+        : trace_(trace), steps_(runSteps ? runSteps : &ownSteps_), watchesRunEnd_(watchesRunEnd) {}
 
     void onFixedUpdate() override;
 
     // Fixed steps sampled so far (the first is step 1).
-    std::int64_t steps() const { return steps_; }
+    std::int64_t steps() const { return *steps_; }
     // True from the first step that saw the run over.
     bool ended() const { return ended_; }
     // Figures at the first step that saw the run over.
@@ -49,12 +53,18 @@ public:
     // The run controller's and the car's figures now.
     static Figures current();
 
+    // Samples no further step (its successor takes over within the same step).
+    void retire() { retired_ = true; }
+
 private:
     void writeLine();
 
     std::FILE* trace_;
-    std::int64_t steps_ = 0;
+    std::int64_t ownSteps_ = 0;
+    std::int64_t* steps_;
     bool ended_ = false;
+    bool watchesRunEnd_ = true;
+    bool retired_ = false;
     Figures atEnd_;
     eng::Ref<CarController> car_;
     HeadlessJsonLine line_;  // reused: unchanged numbers keep their text

@@ -15,6 +15,9 @@
 #include "run_ui/UiGamePlay.h"
 #include "shell/HeadlessAutopilot.h"
 #include "shell/HeadlessJsonLine.h"
+#include "shell/HeadlessTap.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -60,16 +63,37 @@ std::vector<std::string> HeadlessRun::levelNames(eng::Engine& engine) {
     return names;
 }
 
-bool HeadlessRun::prepare(std::string& error) {
-    levelIndex_ = engine_.scenes().indexOf(options_.level);
-    if (levelIndex_ < 2) {
-        std::string list;
-        for (const std::string& n : levelNames(engine_)) list += (list.empty() ? "" : ", ") + n;
-        error = (levelIndex_ < 0 ? "unknown level '" + options_.level + "'" : "'" + options_.level + "' is not a level") +
-                "; the levels are: " + (list.empty() ? "(none)" : list);
-        return false;
+bool HeadlessRun::resolveStart(std::string& error) {
+    eng::SceneManager& scenes = engine_.scenes();
+    if (options_.scene.empty()) {
+        levelIndex_ = scenes.indexOf(options_.level);
+        if (levelIndex_ < 2) {
+            std::string list;
+            for (const std::string& n : levelNames(engine_)) list += (list.empty() ? "" : ", ") + n;
+            error = (levelIndex_ < 0 ? "unknown level '" + options_.level + "'" : "'" + options_.level + "' is not a level") +
+                    "; the levels are: " + (list.empty() ? "(none)" : list);
+            return false;
+        }
+    } else {
+        const std::string& s = options_.scene;
+        const bool digits = s.size() <= 9 && s.find_first_not_of("0123456789") == std::string::npos;
+        levelIndex_ = digits ? std::stoi(s) : scenes.indexOf(s);
+        if (levelIndex_ < 0 || levelIndex_ >= scenes.sceneCount()) {
+            std::string list;
+            for (int i = 0; i < scenes.sceneCount(); ++i)
+                list += (list.empty() ? "" : ", ") + std::to_string(i) + " " + scenes.entry(i)->name;
+            error = "option --scene: there is no scene '" + eng::clipped(s) + "'; the scenes are: " +
+                    (list.empty() ? "(none)" : list);
+            return false;
+        }
     }
-    levelName_ = engine_.scenes().entry(levelIndex_)->name;
+    levelName_ = scenes.entry(levelIndex_)->name;
+    follows_ = levelIndex_ < 2;
+    return true;
+}
+
+bool HeadlessRun::prepare(std::string& error) {
+    if (!resolveStart(error)) return false;
 
     if (options_.car) {
         SO_PlayerVehicles* catalogue = SO_PlayerVehicles::Instance();
@@ -113,6 +137,8 @@ void HeadlessRun::setPedal(HeadlessDriveScript::Pedal pedal, bool held) {
     const int slot = accelerate ? 0 : 1;
     eng::Ref<PedalButton>& pressed = pressedPedal_[slot];
     wanted_[slot] = held;
+    // Outside a level the wish is kept for the next level's pedals.
+    if (!inLevel()) return;
     if (held) {
         if (directHeld_[slot] || (pressed && pressed->held())) return;
         // As a finger on the on-screen pedal: press on its object.
@@ -151,30 +177,47 @@ void HeadlessRun::apply(const HeadlessDriveScript::Action& a) {
         break;
     }
     case Kind::Key: input.queueKey(a.key, a.down); break;
-    case Kind::Tap: engine_.ui().tap(a.name); break;
+    case Kind::Tap: {
+        const HeadlessTap::Outcome tap = HeadlessTap::tap(engine_, a.name);
+        const std::string where = options_.drive + ":" + std::to_string(a.line) + ": tap \"" + eng::clipped(a.name) + "\"";
+        if (tap.ok) engine_.log().info(where + " reached " + tap.what);
+        else engine_.log().error(where + ": " + tap.what);
+        break;
+    }
     }
 }
 
+bool HeadlessRun::inLevel() const { return engine_.scenes().activeIndex() >= 2; }
+
 void HeadlessRun::beforeFrame(std::int64_t frame) {
-    // The first frame starts the scene's objects (the run controller makes the
-    // car, which clears the pedal state) and has no fixed step; input begins
-    // with the second, so actions at t = 0 reach the first fixed step.
-    if (frame == 0) return;
+    frame_ = frame;
+    // The first frame of a scene starts its objects (in a level the run
+    // controller makes the car, which clears the pedal state) and, for the
+    // run's first scene, has no fixed step; input begins with the second, so
+    // actions at t = 0 reach the first fixed step.
+    if (sceneFrame_ == 0) return;
+    const bool level = inLevel();
+    if (follows_ && level && sceneFrame_ == 1) {
+        // A level entered on the way: the pedals the script holds go down on its own pedals.
+        for (int slot = 0; slot < 2; ++slot)
+            if (wanted_[slot])
+                setPedal(slot == 0 ? HeadlessDriveScript::Pedal::Accelerate : HeadlessDriveScript::Pedal::Brake, true);
+    }
     // A pedal held by the script or the autopilot stays held: when its object
     // was hidden (another steering scheme's panel is shown), the finger moves
     // to the pedal now on screen, if there is one.
-    for (int slot = 0; slot < 2; ++slot) {
+    for (int slot = 0; level && slot < 2; ++slot) {
         const eng::Ref<PedalButton>& pressed = pressedPedal_[slot];
         if (wanted_[slot] && !directHeld_[slot] && !(pressed && pressed->held())) pressOnScreenPedal(slot);
     }
-    // The script's clock: frames run since the level started; it keeps going
+    // The script's clock: frames run since the run started; it keeps going
     // while the game is paused, so a script can press resume.
     const double now = eng::Time::toSeconds(frame * eng::Time::toTicks(frameSeconds));
     for (const HeadlessDriveScript::Action& a : script_.takeDue(now)) apply(a);
-    if (autopilot_) {
+    if (autopilot_ && level) {
         autopilot_->beforeFrame(engine_, engine_.time().timeSinceLevelLoad());
         // Let go of one pedal before pressing the other.
-        if (autopilotBrake_ != autopilot_->brake() || frame == 1) {
+        if (autopilotBrake_ != autopilot_->brake() || sceneFrame_ == 1) {
             autopilotBrake_ = autopilot_->brake();
             setPedal(autopilotBrake_ ? HeadlessDriveScript::Pedal::Accelerate : HeadlessDriveScript::Pedal::Brake, false);
             setPedal(autopilotBrake_ ? HeadlessDriveScript::Pedal::Brake : HeadlessDriveScript::Pedal::Accelerate, true);
@@ -193,10 +236,56 @@ bool HeadlessRun::tallyDone() {
     return true;
 }
 
+void HeadlessRun::renewRecorder() {
+    if (HeadlessRecorder* old = recorder_.get()) {
+        old->retire();
+        engine_.destroy(old->gameObject());
+    }
+    eng::GameObject& holder = engine_.createObject("HeadlessRecorder");
+    recorder_ = eng::Ref<HeadlessRecorder>(
+        holder.addComponent<HeadlessRecorder>(trace_, follows_ ? &runSteps_ : nullptr, inLevel()));
+}
+
+void HeadlessRun::logSceneLoad(const std::string& name, int index, std::int64_t frame) {
+    char when[48];
+    std::snprintf(when, sizeof when, "%.3f", eng::Time::toSeconds(frame * eng::Time::toTicks(frameSeconds)));
+    engine_.log().info("Headless run: scene \"" + name + "\" (build index " + std::to_string(index) + ") loaded at " +
+                       when + " s");
+}
+
+void HeadlessRun::sceneLoaded(const std::string& name, int index) {
+    // Loaded at the end of the frame under way; the frames of the run so far
+    // include it.
+    logSceneLoad(name, index, frame_ + 1);
+    if (!follows_) {
+        levelLeft_ = true;
+        return;
+    }
+    sceneFrame_ = -1;  // the frame under way ends this scene's frame count at 0
+    pressedPedal_ = {};
+    directHeld_ = {};
+    autopilotBrake_ = false;
+    // A recorder right away samples the steps of the scene's first frame; the
+    // one made after that frame samples after the car (see afterFrame).
+    renewRecorder();
+    if (index < 2) return;
+    lastLevel_ = name;
+    SO_PlayerVehicles* catalogue = SO_PlayerVehicles::Instance();
+    lastCar_ = catalogue ? catalogue->CurVehicleId : 0;
+    lastFigures_ = HeadlessRecorder::Figures{};
+    if (options_.noTraffic)
+        for (GamePlayController* c : engine_.findObjectsOfType<GamePlayController>()) c->trafficCars.clear();
+    if (options_.drive == "autopilot") autopilot_ = std::make_unique<HeadlessAutopilot>(options_.autopilotSeconds);
+}
+
 void HeadlessRun::afterFrame(std::int64_t frame) {
-    if (frame == 0) {
-        eng::GameObject& holder = engine_.createObject("HeadlessRecorder");
-        recorder_ = eng::Ref<HeadlessRecorder>(holder.addComponent<HeadlessRecorder>(trace_));
+    ++sceneFrame_;
+    if (frame == 0 || (follows_ && sceneFrame_ == 1)) renewRecorder();
+    if (follows_) {
+        // The figures of the level under way, kept for the summary when the run leaves it.
+        if (inLevel() && sceneFrame_ >= 1 && recorder_)
+            lastFigures_ = recorder_->ended() ? recorder_->atEnd() : HeadlessRecorder::current();
+        return;
     }
     if (levelLeft_) {
         engine_.app().quit();
@@ -216,6 +305,7 @@ void HeadlessRun::afterFrame(std::int64_t frame) {
 HeadlessRun::Summary HeadlessRun::run() {
     engine_.random().setSeed(options_.seed);
     engine_.loadSceneNow(levelIndex_);
+    logSceneLoad(levelName_, levelIndex_, 0);
 
     // The settings host has loaded the catalogue while the scene was built; the
     // run controller creates the selected car before the first frame.
@@ -226,7 +316,7 @@ HeadlessRun::Summary HeadlessRun::run() {
     if (options_.noTraffic)
         for (GamePlayController* c : engine_.findObjectsOfType<GamePlayController>()) c->trafficCars.clear();
 
-    loadListener_ = engine_.scenes().onLoaded([this](const std::string&, int) { levelLeft_ = true; });
+    loadListener_ = engine_.scenes().onLoaded([this](const std::string& name, int index) { sceneLoaded(name, index); });
 
     // Figures of the run, kept while the level's recorder lives.
     std::int64_t steps = 0;
@@ -250,13 +340,24 @@ HeadlessRun::Summary HeadlessRun::run() {
     if (trace_ && (std::fflush(trace_) != 0 || std::ferror(trace_))) traceFailed_ = true;
 
     Summary s;
-    s.level = levelName_;
-    s.car = car;
     s.seed = options_.seed;
-    s.steps = steps;
-    s.figures = ended ? atEnd : HeadlessRecorder::current();
+    s.scene = engine_.scenes().activeName();
+    if (!follows_) {
+        s.level = levelName_;
+        s.car = car;
+        s.steps = steps;
+        s.figures = ended ? atEnd : HeadlessRecorder::current();
+    } else {
+        // The last level the run entered; the final scene's figures when it is that level.
+        s.level = lastLevel_;
+        s.car = !lastLevel_.empty() ? lastCar_ : catalogue ? catalogue->CurVehicleId : 0;
+        s.steps = runSteps_;
+        if (inLevel()) s.figures = recorder_ && recorder_->ended() ? recorder_->atEnd() : HeadlessRecorder::current();
+        else s.figures = lastFigures_;
+    }
     // What the store kept, not what the session meant to keep.
     s.MoneyInBank = engine_.prefs().keptInt(Prefs::MoneyInBank, 0);
-    s.highScore = engine_.prefs().keptInt(Prefs::HighScoreKey(levelName_), 0);
+    s.TotalCoins = engine_.prefs().keptInt(Prefs::TotalCoins, 0);
+    s.highScore = s.level.empty() ? 0 : engine_.prefs().keptInt(Prefs::HighScoreKey(s.level), 0);
     return s;
 }

@@ -32,6 +32,9 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.seed, 1u);
     EXPECT_FALSE(o.car);
     ASSERT_TRUE(CommandLineOptions::parse({"--level", "City"}, o, error));
+    ASSERT_TRUE(CommandLineOptions::parse({"--headless", "--scene=1"}, o, error)) << error;
+    EXPECT_EQ(o.scene, "1");
+    EXPECT_TRUE(o.level.empty());
     ASSERT_TRUE(CommandLineOptions::parse({"-h"}, o, error));
     EXPECT_TRUE(o.help);
     ASSERT_TRUE(CommandLineOptions::parse({"--version"}, o, error));
@@ -47,7 +50,11 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
         {{"--fast"}, "unknown option --fast (see --help)"},
         {{"highway"}, "unexpected argument 'highway' (see --help)"},
         {{"--level"}, "option --level needs a value"},
-        {{"--headless"}, "option --headless needs --level NAME"},
+        {{"--headless"}, "option --headless needs --level NAME or --scene NAME|INDEX"},
+        {{"--headless", "--level", "highway", "--scene", "1"},
+         "options --level and --scene both give the first scene; give one"},
+        {{"--headless", "--scene="}, "option --scene: '' is not a scene name or build index"},
+        {{"--scene", "MainMenu"}, "option --scene needs --headless"},
         {{"--headless", "--level", "highway", "--car", "-1"}, "option --car: '-1' is not a car number (0, 1, 2 ...)"},
         {{"--headless", "--level", "highway", "--car", "two"}, "option --car: 'two' is not a car number (0, 1, 2 ...)"},
         {{"--headless", "--level", "highway", "--seed", "4294967296"},
