@@ -41,6 +41,7 @@ void HeadlessRecorder::writeLine() {
     const std::int64_t step = *steps_;
     line.add("step", step)
         .add("t", eng::Time::toSeconds(step * e.time().fixedStepTicks()))
+        .add("scene", e.scenes().activeName())
         .add("actualSpeed", CarController::actualSpeed)
         .add("isDoubleSpeed", CarController::isDoubleSpeed)
         .add("RPM", CarController::RPM)

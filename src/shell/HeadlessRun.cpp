@@ -31,6 +31,7 @@ constexpr double tallyTimeoutSeconds = 15.0;
 std::string HeadlessRun::Summary::json() const {
     HeadlessJsonLine line;
     line.add("level", level)
+        .add("scene", scene)
         .add("car", car)
         .add("seed", static_cast<std::int64_t>(seed))
         .add("steps", steps)
@@ -46,6 +47,7 @@ std::string HeadlessRun::Summary::json() const {
         .add("totalCash", figures.totalCash)
         .add("crashed", figures.crashed)
         .add("MoneyInBank", MoneyInBank)
+        .add("TotalCoins", TotalCoins)
         .add("highScore", highScore);
     return line.str();
 }
