@@ -19,10 +19,12 @@ bool CommandLineLog::attach(eng::Log& log, const std::string& path, std::ostream
         return false;
     }
     path_ = path;
+    // Line by line, so a program watching the file (or a run killed part-way)
+    // has every line logged so far.
+    std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
     std::FILE* f = file_;
     log.setSink([f](eng::LogLevel level, const std::string& text) {
         std::fprintf(f, "%s %s\n", level == eng::LogLevel::Error ? "[error]" : "[info]", text.c_str());
-        if (level == eng::LogLevel::Error) std::fflush(f);
     });
     return true;
 }

@@ -166,6 +166,8 @@ TEST_F(HeadlessRunTest, BadInputsExitWithStatus2AndAClearMessage) {
     const std::vector<Case> cases{
         {{"--level", "Atlantis"}, "unknown level 'Atlantis'; the levels are: highway, "},
         {{"--level", "mainmenu"}, "'mainmenu' is not a level; the levels are: highway, "},
+        {{"--scene", "Atlantis"}, "option --scene: there is no scene 'Atlantis'; the scenes are: 0 Splash, 1 MainMenu, 2 highway, "},
+        {{"--scene", "11"}, "option --scene: there is no scene '11'; the scenes are: 0 Splash, "},
         {{"--level", "highway", "--car", "99"}, "option --car: there is no car 99; the catalogue has cars 0 to "},
         {{"--level", "highway", "--drive", path("bad.jsonl").string()},
          path("bad.jsonl").string() + ":3: \"hold\" must be \"accelerate\" or \"brake\""},
