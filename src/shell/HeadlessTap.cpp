@@ -5,7 +5,9 @@
 #include "platform/input/Input.h"
 #include "platform/system/AppServices.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -22,10 +24,18 @@ eng::GameObject* findUnder(eng::GameObject& object, const std::string& name, boo
     return nullptr;
 }
 
-bool isSelfOrAbove(const eng::GameObject* candidate, const eng::GameObject& object) {
-    for (const eng::GameObject* o = &object; o; o = o->parent())
-        if (o == candidate) return true;
-    return false;
+// The control the object is part of: itself or the nearest object above it
+// (within its canvas) that carries an enabled control or press handler.
+eng::GameObject* controlOf(eng::GameObject& object) {
+    for (eng::GameObject* o = &object; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            if (!c->alive() || !c->isActiveAndEnabled()) continue;
+            if (dynamic_cast<const eng::Selectable*>(c.get()) || dynamic_cast<const eng::PointerHandler*>(c.get()))
+                return o;
+        }
+        if (const eng::Canvas* canvas = o->getComponent<eng::Canvas>(); canvas && canvas->isRootCanvas()) break;
+    }
+    return nullptr;
 }
 
 std::string quoted(const std::string& name) { return "\"" + eng::clipped(name) + "\""; }
@@ -48,14 +58,17 @@ HeadlessTap::Outcome HeadlessTap::tap(eng::Engine& engine, const std::string& ob
     if (rect.empty() || !screen.contains(centre)) return {false, quoted(objectName) + " is not on the screen"};
 
     eng::GameObject* receiver = engine.ui().receiverAt(centre);
+    // A control is tapped only where a press reaches it; anything else passes
+    // the press on to whatever is there, as a finger would.
+    if (eng::GameObject* control = controlOf(*object); control && receiver != control)
+        return {false, quoted(objectName) + " is covered by " +
+                           (receiver ? quoted(receiver->name()) : std::string("an element that takes no presses"))};
     if (!receiver) {
         eng::Input& input = engine.input();
         input.queuePointerButton(true, centre);
         input.queuePointerButton(false, centre);
         return {true, "the pointer (no receiver there)"};
     }
-    if (!isSelfOrAbove(receiver, *object))
-        return {false, quoted(objectName) + " is covered by " + quoted(receiver->name())};
     if (!engine.ui().tap(*receiver)) return {false, quoted(receiver->name()) + " takes no presses now"};
     return {true, quoted(receiver->name())};
 }

@@ -12,6 +12,7 @@ class GameObject;
 // click at once, before the frame. Over no receiver at all (a picture, the
 // splash's logo), the press and release go to the pointer itself: it is down
 // in the next frame and up in the one after, for components that watch it.
+// A control (or a part of one) that something else covers is not tapped.
 class HeadlessTap {
 public:
     struct Outcome {

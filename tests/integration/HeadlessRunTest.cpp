@@ -116,9 +116,9 @@ TEST_F(HeadlessRunTest, ACrashPaysTheCashIntoTheBankOnceAndStoresTheBestScore) {
 }
 
 TEST_F(HeadlessRunTest, TheSameSeedRepeatsTraceAndSummaryExactly) {
-    auto once = [&](const std::string& name, const std::string& seed) {
-        const Result r = headless(name, {"--level", "highway", "--drive", "autopilot", "--autopilot-seconds", "15",
-                                         "--seconds", "40", "--seed", seed, "--trace", path(name + ".trace").string()});
+    auto once = [&](const std::string& name, const std::string& seed, const std::string& start = "--level=highway") {
+        const Result r = headless(name, {start, "--drive", "autopilot", "--autopilot-seconds", "15", "--seconds", "40",
+                                         "--seed", seed, "--trace", path(name + ".trace").string()});
         EXPECT_EQ(r.status, 0) << r.err;
         return std::make_pair(r.out, readFile(path(name + ".trace")));
     };
@@ -129,6 +129,12 @@ TEST_F(HeadlessRunTest, TheSameSeedRepeatsTraceAndSummaryExactly) {
     EXPECT_TRUE(a.second == b.second) << "traces of the same seed differ";
     const auto c = once("c", "8");
     EXPECT_FALSE(a.second == c.second) << "the seed changes nothing";
+    // Started with --scene at the same level, by index or by name, it is the same run.
+    for (const std::string start : {"--scene=2", "--scene=HIGHWAY"}) {
+        const auto d = once("d" + start.substr(8), "7", start);
+        EXPECT_EQ(a.first, d.first) << start;
+        EXPECT_TRUE(a.second == d.second) << start << ": the trace differs from --level's";
+    }
 
     // One line per fixed step with the documented fields.
     std::istringstream in(a.second);
@@ -137,6 +143,7 @@ TEST_F(HeadlessRunTest, TheSameSeedRepeatsTraceAndSummaryExactly) {
     while (std::getline(in, line)) {
         const nlohmann::json j = nlohmann::json::parse(line);
         ASSERT_EQ(j["step"], ++steps);
+        ASSERT_EQ(j["scene"], "highway");
         for (const char* key : {"t", "actualSpeed", "isDoubleSpeed", "RPM", "currentGear", "maxSpeed", "x", "z",
                                 "moveHorizontal", "distTraveled", "finalScore", "totalHighSpeed", "totalOvertakes",
                                 "overtakesCounter", "checkpointsCount", "checkpointsCash", "traffic", "isGameEnded"})
