@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/system/AppServices.h"
+#include "platform/ads_sdk/AdService.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -36,11 +37,13 @@ Engine::Engine(EngineConfig config)
     render_ = std::make_unique<RenderWorld>(*this);
     ui_ = std::make_unique<Ui>(*this);
     app_ = std::make_unique<AppServices>(*this);
+    ads_ = std::make_unique<AdService>(*this);
 }
 
 Engine::~Engine() {
     // Objects go first (their hooks may still reach services), then services.
     destroyEverything();
+    ads_.reset();
     ui_.reset();
     render_.reset();
     audio_.reset();
@@ -63,6 +66,7 @@ Engine& Component::engine() const { return object_->engine(); }
 void Engine::frameBegins() {
     input_->beginFrame(time_.unscaledDeltaTime());
     ui_->processInput();
+    ads_->update(time_.unscaledDeltaTime());
 }
 
 void Engine::fixedStepEnds() { physics_->step(time_.fixedDeltaTime()); }

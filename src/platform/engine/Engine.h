@@ -32,6 +32,7 @@ class Audio;
 class RenderWorld;
 class Ui;
 class AppServices;
+class AdService;
 
 struct EngineConfig {
     std::uint32_t seed = 1;
@@ -42,8 +43,8 @@ struct EngineConfig {
 };
 
 // The hub: the world of objects (World) with every engine service. The
-// frame is the world's (World::frame); the hub adds, in order: input and
-// interface clicks before the fixed steps, the physics step after each fixed
+// frame is the world's (World::frame); the hub adds, in order: input,
+// interface clicks and the ad notifications before the fixed steps, the physics step after each fixed
 // step's onFixedUpdates, the tweens after the routines, the scene load after
 // the pending destroys, then visibility, audio, render and the immediate-mode pass.
 class Engine : public World {
@@ -68,6 +69,7 @@ public:
     RenderWorld& render() { return *render_; }
     Ui& ui() { return *ui_; }
     AppServices& app() { return *app_; }
+    AdService& ads() { return *ads_; }
 
     // Builds a template as a fresh root (or under `parent`) named `name + "(Clone)"`.
     GameObject* instantiate(const PrefabRef& prefab, GameObject* parent = nullptr);
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<RenderWorld> render_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<AppServices> app_;
+    std::unique_ptr<AdService> ads_;
     Engine* previousCurrent_ = nullptr;
 };
 
