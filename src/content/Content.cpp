@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/AdPlacements.h"
 #include "content/Catalogue.h"
 #include "content/ContentLibrary.h"
 #include "content/ContentTextures.h"
@@ -38,11 +39,18 @@ void registerContent(eng::Engine& engine) {
     PlayerCars::registerTemplates(engine, library, catalogue);
     TrafficCars::registerTemplates(engine, library);
     RunTemplates::registerTemplates(engine, library);
+    AdPlacements::registerTemplates(engine, catalogue);
 
     engine.scenes().add("Splash", [](eng::Engine& e) { MenuScene::buildSplash(e); });
-    engine.scenes().add("MainMenu", [library, catalogue](eng::Engine& e) { MenuScene::buildMenu(e, library, catalogue); });
+    engine.scenes().add("MainMenu", [library, catalogue](eng::Engine& e) { 
+        MenuScene::buildMenu(e, library, catalogue);
+        AdPlacements::placeInMenu(e);
+    });
     for (const auto& theme : LevelThemes::all()) {
         const LevelTheme* t = &theme;  // the table lives for the whole program
-        engine.scenes().add(theme.name, [t, library](eng::Engine& e) { LevelBuilder::build(e, *t, library); });
+        engine.scenes().add(theme.name, [t, library](eng::Engine& e) {
+            LevelBuilder::build(e, *t, library);
+            AdPlacements::placeInLevel(e);
+        });
     }
 }

@@ -126,6 +126,8 @@ public:
     // ------------------------------------------------------------ read-only state
 
     int moneyInBankShown() const { return moneyInBank; }
+    // Adds `change` to the bank balance, stores and shows it (also what a rewarded ad pays).
+    void FncChangeMoneyInBank(int change);
     ItemTypes itemType() const { return ItemType; }
     UpgradeTypes upgradeType() const { return UpgradeType; }
     bool escaped() const { return isEscaped; }
@@ -165,7 +167,6 @@ private:
     void Upgrade(UpgradeTypes type, int statValue);
     void TogglePaintParent();
     void ToggleWheelParent();
-    void FncChangeMoneyInBank(int change);
     void GetUiVehicleColorScripts();
     void GetUiVehicleWheelsScripts();
     void ApplySelectedCarColor();

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "data/DataAssets.h"
+#include "platform/ads_sdk/AdService.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "shell/CommandLineLog.h"
@@ -78,6 +79,9 @@ int CommandLineApp::runWithEngine(eng::Engine& engine, const CommandLineOptions&
     if (!options.headless && !lock.take(dataDir, error))
         return CommandLineOptions::fail(err, error, WindowLoop::FolderInUse);
     engine.setPrefs(eng::SqlitePrefStore::open(dataDir + "/prefs.sqlite", engine.log()));
+    eng::AdOptions ads = options.ads;
+    ads.seed = options.seed;  // the ad networks' own generator, apart from the game's
+    engine.ads().setOptions(ads);
 
     registerContent(engine);
     if (!DataAssets::validateAll(engine, error) || !DataAssets::checkReferences(engine, error))

@@ -1,5 +1,7 @@
 #include "shell/CommandLineOptions.h"
 
+#include "ads/AdCommandLine.h"
+
 #include "platform/core/Log.h"
 
 #include <cerrno>
@@ -82,7 +84,8 @@ std::string CommandLineOptions::usage() {
            "  --log FILE             write every engine log line to FILE\n"
            "  --data-dir DIR         folder of prefs.sqlite (default $XDG_DATA_HOME/overtake\n"
            "                         or ~/.local/share/overtake)\n"
-           "  --no-traffic           place and spawn no traffic cars\n"
+           "  --no-traffic           place and spawn no traffic cars\n" +
+           std::string(AdCommandLine::usage()) +
            "  --help                 this text\n"
            "  --version              the program's version\n"
            "\n"
@@ -181,6 +184,8 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a folder");
             out.dataDir = v;
+        } else if (AdCommandLine::handles(name)) {
+            if (!value(v) || !AdCommandLine::parse(name, v, out.ads, error)) return false;
         } else if (name.rfind("-", 0) == 0) {
             error = "unknown option " + eng::clipped(name) + " (see --help)";
             return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads_sdk/AdOptions.h"
+
 // The program's command line. Parsing checks the form of each value; whether
 // a level or a car exists is checked once the content is known.
 class CommandLineOptions {
@@ -33,6 +35,8 @@ public:
     // Folder of the preference file; empty: the user's data folder.
     std::string dataDir;
     bool noTraffic = false;
+    // The local ad networks (their seed is --seed).
+    eng::AdOptions ads;
 
     // Exit status for a bad command line (and for bad inputs found later).
     static constexpr int UsageError = 2;
