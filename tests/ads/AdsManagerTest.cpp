@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ads/AffectedByBanner.h"
+#include "ads/TestAds.h"
+#include "data/ProductInfo.h"
 #include "ads/AdNames.h"
 #include "platform/system/AppServices.h"
 #include "platform/ui/Animator.h"
@@ -428,6 +430,40 @@ TEST_F(Ads, TheManagerIsMadeOnceAndSurvivesSceneLoads) {
     engine.deliverQuit();
     engine.destroyImmediate(*holder);
     EXPECT_EQ(AdsManager::Instance(), nullptr);  // none made while quitting
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Ads, TestModeSwapsInThePublishedTestIds) {
+    configure = [](AdsManager& m) {
+        m.ClsAdmob.IsTest = true;
+        m.ClsAdmob.AppId = "live-app";
+        m.ClsAdmob.InterstitialSplashId = "live-splash";
+        m.ClsVideo.IsTest = true;
+        m.ClsVideo.RewardedZone = "live-zone";
+    };
+    start();
+    AdsManager& m = manager();
+    EXPECT_EQ(m.ClsAdmob.AppId, "ca-app-pub-3940256099942544~3347511713");
+    EXPECT_EQ(m.ClsAdmob.BannerId, "ca-app-pub-3940256099942544/6300978111");
+    EXPECT_EQ(m.ClsAdmob.InterstitialId, "ca-app-pub-3940256099942544/1033173712");
+    EXPECT_EQ(m.ClsAdmob.InterstitialSplashId, m.ClsAdmob.InterstitialId);
+    EXPECT_EQ(m.ClsAdmob.RewardedVideoId, "ca-app-pub-3940256099942544/5224354917");
+    EXPECT_EQ(m.ClsVideo.AppId, ProductInfo::TestVideoAppId);
+    EXPECT_EQ(m.ClsVideo.RewardedZone, "rewardedVideo");
+}
+
+TEST_F(Ads, TestSceneButtonsReloadAndQuit) {
+    start(2);
+    auto& t = engine.createObject("TestAds").addComponent<TestAds>();
+    t.ReloadScene();
+    frames(1);
+    EXPECT_EQ(loads, std::vector<std::string>{"Level"});
+    EXPECT_FALSE(engine.app().quitRequested());
+    engine.createObject("TestAds").addComponent<TestAds>().QuitApplication();
+    EXPECT_TRUE(engine.app().quitRequested());
 }
 
 }  // namespace
