@@ -46,7 +46,8 @@ int secondCarPrice() {
 // bought; its level selection, the first level, driven straight on until it
 // crashes. The tally's main-menu button is tapped every second from then on:
 // until it has slid in, a tap finds it hidden or off the screen (a logged error,
-// the run goes on). Back in the menu, quit.
+// the run goes on). Back in the menu, close the interstitial the tally's button
+// shows over it, then quit.
 std::string loopScript() {
     std::ostringstream s;
     s << "{\"t\":0.3,\"tap\":\"Logo\"}\n"
@@ -58,7 +59,8 @@ std::string loopScript() {
          "{\"t\":9,\"tap\":\"Btn_Level (1)\"}\n"
          "{\"t\":10,\"hold\":\"accelerate\"}\n";
     for (int t = 12; t <= 80; ++t) s << "{\"t\":" << t << ",\"tap\":\"Btn_MainMenu\"}\n";
-    s << "{\"t\":82,\"tap\":\"Btn_Quit\"}\n"
+    s << "{\"t\":81,\"tap\":\"Btn_AdClose\"}\n"
+         "{\"t\":82,\"tap\":\"Btn_Quit\"}\n"
          "{\"t\":83,\"tap\":\"Btn_QuitYes\"}\n";
     return s.str();
 }
