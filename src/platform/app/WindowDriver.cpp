@@ -169,7 +169,9 @@ std::string WindowDriver::open(const WindowOptions& options, const std::function
     }
     glfwSetWindowUserPointer(window_, this);
     glfwMakeContextCurrent(window_);
-    glfwSwapInterval(options.vsync ? 1 : 0);
+#ifndef __EMSCRIPTEN__
+    glfwSwapInterval(options.vsync ? 1 : 0);  // the page's frames are the display's already
+#endif
     glfwSetKeyCallback(window_, onKey);
     glfwSetMouseButtonCallback(window_, onMouseButton);
     glfwSetCursorPosCallback(window_, onCursor);
