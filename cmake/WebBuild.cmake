@@ -43,7 +43,7 @@ function(overtake_web_program target)
     -sINITIAL_MEMORY=67108864
     -sTOTAL_STACK=1048576
     -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_overtake_probe
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_overtake_probe,_overtake_set_pref
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/resources@/assets/resources"
     "SHELL:--preload-file ${font}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"

@@ -7,7 +7,9 @@
 #include "platform/input/Input.h"
 #include "platform/system/AppServices.h"
 #include "platform/ui/Ui.h"
+#include "run/AccelerationIndicator.h"
 #include "run/CarController.h"
+#include "run_ui/UiGamePlay.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -23,6 +25,8 @@ std::string BrowserProbe::state(eng::Engine& engine, const std::string& prefKey)
     out["speed"] = car ? CarController::actualSpeed : 0.0f;
     out["x"] = car ? CarController::thisPosition.x : 0.0f;
     out["moveHorizontal"] = car ? car->moveHorizontal : 0.0f;
+    out["accelerating"] = AccelerationIndicator::isAccelerating;
+    out["braking"] = UiGamePlay::IsBrakesOn;
     const eng::Input& input = engine.input();
     out["tiltX"] = input.acceleration().x;
     out["touches"] = input.touchCount();
@@ -46,5 +50,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* overtake_probe(const char* prefKey) 
     eng::Engine* engine = eng::Engine::current();
     last = engine ? BrowserProbe::state(*engine, prefKey ? prefKey : "") : "{}";
     return last.c_str();
+}
+
+// Sets a text preference through the game's store (the reload test).
+extern "C" EMSCRIPTEN_KEEPALIVE void overtake_set_pref(const char* key, const char* value) {
+    if (eng::Engine* engine = eng::Engine::current()) engine->prefs().setString(key ? key : "", value ? value : "");
 }
 #endif

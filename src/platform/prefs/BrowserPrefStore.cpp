@@ -60,7 +60,9 @@ bool BrowserPrefStore::parse(const std::string& text, MemoryPrefStore& values, s
             return false;
         };
         if (!entry.is_object() || entry.size() != 1) return bad("not one typed value");
-        const auto& [type, v] = *entry.items().begin();
+        const auto only = entry.begin();
+        const std::string& type = only.key();
+        const nlohmann::json& v = only.value();
         if (type == "i") {
             if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
                 v.get<long long>() > std::numeric_limits<int>::max())
