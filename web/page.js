@@ -89,6 +89,12 @@
       cover.classList.add('failed');
       status.textContent = 'The game stopped: ' + what;
     },
+    // Called by the game when it quits (its menu's Quit): a tap starts it again.
+    onQuit: () => {
+      cover.classList.remove('gone', 'ready');
+      status.textContent = 'Tap to play again';
+      cover.addEventListener('pointerdown', () => window.location.reload(), { once: true });
+    },
     // Called by the game after its first frame is drawn.
     onFirstFrame: () => {
       window.overtakeFirstFrameAt = performance.now();

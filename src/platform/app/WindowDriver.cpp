@@ -282,6 +282,7 @@ void browserFrame(void* driver) {
     auto& self = *static_cast<WindowDriver*>(driver);
     if (!self.frame()) {
         emscripten_cancel_main_loop();
+        EM_ASM(if (Module["onQuit"]) Module["onQuit"](););  // the game asked to quit: the page offers a restart
         return;
     }
     if (!self.firstFrameShown()) {
