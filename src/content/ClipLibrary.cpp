@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Random.h"
 
 namespace content {
@@ -329,7 +330,7 @@ namespace {
 
 // Synthesis takes a while; it runs beside the window's opening when prepared early.
 std::shared_future<ClipLibrary>& pending() {
-    static std::shared_future<ClipLibrary> library = std::async(std::launch::async, build).share();
+    static std::shared_future<ClipLibrary> library = eng::runBeside(build).share();
     return library;
 }
 

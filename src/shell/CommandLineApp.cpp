@@ -3,11 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "data/DataAssets.h"
 #include "platform/ads_sdk/AdService.h"
 #include "platform/engine/Engine.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/BrowserPrefStore.h"
+#include "platform/prefs/LocalStorageText.h"
+#else
 #include "platform/prefs/SqlitePrefStore.h"
+#endif
 #include "shell/CommandLineLog.h"
 #include "shell/CommandLineOptions.h"
 #include "shell/DataFolderLock.h"
@@ -60,14 +66,20 @@ int CommandLineApp::run(const std::vector<std::string>& args, const ContentRegis
         return fail(dataDir + ": the data folder is not a folder", UsageError);
 
     // The log outlives the engine: the engine logs while it shuts down.
-    CommandLineLog logTarget;
+    auto logTarget = std::make_unique<CommandLineLog>();
     int status = 0;
     {
-        eng::Engine engine;
-        if (!logTarget.attach(engine.log(), options.log, err, error)) return fail(error, UsageError);
-        status = runWithEngine(engine, options, dataDir, registerContent, out, err);
+        auto engine = std::make_unique<eng::Engine>();
+        if (!logTarget->attach(engine->log(), options.log, err, error)) return fail(error, UsageError);
+        status = runWithEngine(*engine, options, dataDir, registerContent, out, err);
+        if (status == WindowLoop::RunsInPage) {
+            // The page's frames go on running the game: both live as long as the page.
+            (void)engine.release();
+            (void)logTarget.release();
+            return 0;
+        }
     }
-    if (!logTarget.finish(error) && status == 0) return fail(error, UsageError);
+    if (!logTarget->finish(error) && status == 0) return fail(error, UsageError);
     return status;
 }
 
@@ -78,7 +90,11 @@ int CommandLineApp::runWithEngine(eng::Engine& engine, const CommandLineOptions&
     DataFolderLock lock;
     if (!options.headless && !lock.take(dataDir, error))
         return CommandLineOptions::fail(err, error, WindowLoop::FolderInUse);
+#ifdef __EMSCRIPTEN__
+    engine.setPrefs(eng::BrowserPrefStore::open(std::make_unique<eng::LocalStorageText>("overtake.prefs"), engine.log()));
+#else
     engine.setPrefs(eng::SqlitePrefStore::open(dataDir + "/prefs.sqlite", engine.log()));
+#endif
     eng::AdOptions ads = options.ads;
     ads.seed = options.seed;  // the ad networks' own generator, apart from the game's
     engine.ads().setOptions(ads);

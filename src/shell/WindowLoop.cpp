@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "data/SO_PlayerVehicles.h"
@@ -13,7 +14,11 @@
 #include "shell/CommandLineOptions.h"
 #include "shell/HeadlessRecorder.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/input/BrowserInput.h"
+#else
 #include <signal.h>
+#endif
 
 namespace {
 
@@ -22,6 +27,7 @@ constexpr int UsageError = CommandLineOptions::UsageError;
 // Set by SIGTERM, SIGINT or SIGHUP while a window runs.
 volatile std::sig_atomic_t stopRequested = 0;
 
+#ifndef __EMSCRIPTEN__
 extern "C" void onStopSignal(int) { stopRequested = 1; }
 
 // While it lives, SIGTERM, SIGINT and SIGHUP (the terminal closing) end the
@@ -48,6 +54,29 @@ public:
 
 private:
     struct sigaction previousTerm_ {}, previousInt_ {}, previousHup_ {};
+};
+#else
+// A page gets no signals: closing the tab ends it (every set is already saved).
+struct StopSignals {};
+#endif
+
+// What the loop uses, kept together on the heap: in the browser the loop goes
+// on after WindowLoop::run has returned.
+struct WindowSession {
+    explicit WindowSession(eng::Engine& engine) : window(engine) {}
+    ~WindowSession() {
+        if (trace) std::fclose(trace);
+    }
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    eng::WindowDriver window;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<eng::BrowserInput> browserInput;
+#endif
+    std::FILE* trace = nullptr;
+    eng::Ref<eng::GameObject> recorder;
+    int tracedLevel = -1;
 };
 
 std::string sceneList(eng::Engine& engine, int from) {
@@ -77,9 +106,11 @@ int WindowLoop::run(eng::Engine& engine, const CommandLineOptions& options, cons
                         UsageError);
     }
     engine.audio().setDeviceFactory(&eng::OpenAlDevice::open);  // the window opens it
-    eng::WindowDriver window(engine);
+    auto session = std::make_unique<WindowSession>(engine);
+    eng::WindowDriver& window = session->window;
     eng::WindowOptions windowOptions;
-    windowOptions.programCacheDir = dataDir + "/gl-programs";
+    // A page's GL keeps no program binaries.
+    if (!eng::WindowDriver::loopOwnedByHost) windowOptions.programCacheDir = dataDir + "/gl-programs";
     // The first scene is built while the window and its GL context are made.
     bool loaded = false;
     const std::string why = window.open(windowOptions, [&] {
@@ -91,25 +122,33 @@ int WindowLoop::run(eng::Engine& engine, const CommandLineOptions& options, cons
     if (options.car)
         if (SO_PlayerVehicles* catalogue = SO_PlayerVehicles::Instance()) catalogue->CurVehicleId = *options.car;
     // The same per-step trace as a headless run, sampled in every level the window shows.
-    std::FILE* trace = nullptr;
     if (!options.trace.empty()) {
-        trace = std::fopen(options.trace.c_str(), "w");
-        if (!trace) return fail(options.trace + ": cannot write the trace file", UsageError);
+        session->trace = std::fopen(options.trace.c_str(), "w");
+        if (!session->trace) return fail(options.trace + ": cannot write the trace file", UsageError);
     }
-    eng::Ref<eng::GameObject> recorder;
-    int tracedLevel = -1;
-    const StopSignals signals;
-    while (window.step()) {
+#ifdef __EMSCRIPTEN__
+    session->browserInput = std::make_unique<eng::BrowserInput>(engine);
+    session->browserInput->attach();
+#endif
+    window.setAfterFrame([&engine, s = session.get()] {
         if (stopRequested) engine.app().quit();  // the next step ends the loop and saves
-        if (!trace) continue;
+#ifdef __EMSCRIPTEN__
+        s->browserInput->poll();
+#endif
+        if (!s->trace) return;
         const int active = engine.scenes().activeIndex();
-        if (active >= 2 && (active != tracedLevel || !recorder)) {
+        if (active >= 2 && (active != s->tracedLevel || !s->recorder)) {
             // Made after the level's first frame, so it samples after the car and the controller.
-            recorder = &engine.createObject("HeadlessRecorder");
-            recorder->addComponent<HeadlessRecorder>(trace);
-            tracedLevel = active;
+            s->recorder = &engine.createObject("HeadlessRecorder");
+            s->recorder->addComponent<HeadlessRecorder>(s->trace);
+            s->tracedLevel = active;
         }
+    });
+    [[maybe_unused]] const StopSignals signals;
+    window.run();
+    if (eng::WindowDriver::loopOwnedByHost) {
+        (void)session.release();  // lives as long as the page
+        return RunsInPage;
     }
-    if (trace) std::fclose(trace);
     return 0;
 }

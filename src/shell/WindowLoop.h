@@ -19,6 +19,9 @@ public:
     // scene) could be made, the usage error for an unknown scene or car.
     // Exit status when another window of the game has the data folder open.
     static constexpr int FolderInUse = 3;
+    // Returned where the page's frames go on running the game after run()
+    // (the browser): the engine must then outlive the caller.
+    static constexpr int RunsInPage = -1;
 
     static int run(eng::Engine& engine, const CommandLineOptions& options, const std::string& dataDir,
                    std::ostream& err);

@@ -98,3 +98,34 @@ TEST_F(Gamepad, ARestingStickLeavesOnScreenSteeringAlone) {
 }
 
 }  // namespace
+
+// The browser's Gamepad API pad (standard mapping) reads as GLFW's layout:
+// its buttons by index, its analog triggers (buttons 6 and 7, 0..1) as axes at -1..1.
+TEST(BrowserGamepad, StandardMappingReadsAsGlfwLayout) {
+    double buttons[17] = {};
+    const double axes[4] = {-0.5, 0.25, 0.75, -1};
+    buttons[0] = 1;    // A
+    buttons[6] = 0.5;  // left trigger half way
+    buttons[7] = 1;    // right trigger full
+    buttons[9] = 1;    // Start
+    buttons[14] = 1;   // D-pad left
+    buttons[16] = 1;   // Home
+    const GamepadReading r = WindowDriver::readingFromStandardPad(buttons, 17, axes, 4);
+    EXPECT_TRUE(r.connected);
+    std::vector<int> pressed;
+    for (std::size_t b = 0; b < r.buttons.size(); ++b)
+        if (r.buttons[b]) pressed.push_back(static_cast<int>(b));
+    EXPECT_EQ(pressed, (std::vector<int>{GLFW_GAMEPAD_BUTTON_A, GLFW_GAMEPAD_BUTTON_START, GLFW_GAMEPAD_BUTTON_GUIDE,
+                                         GLFW_GAMEPAD_BUTTON_DPAD_LEFT}));
+    EXPECT_FLOAT_EQ(r.axes[GLFW_GAMEPAD_AXIS_LEFT_X], -0.5f);
+    EXPECT_FLOAT_EQ(r.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y], -1.0f);
+    EXPECT_FLOAT_EQ(r.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER], 0.0f);
+    EXPECT_FLOAT_EQ(r.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER], 1.0f);
+
+    // A pad reporting fewer buttons and axes leaves the rest at rest.
+    const GamepadReading small = WindowDriver::readingFromStandardPad(buttons, 2, axes, 1);
+    EXPECT_TRUE(small.buttons[GLFW_GAMEPAD_BUTTON_A]);
+    EXPECT_FALSE(small.buttons[GLFW_GAMEPAD_BUTTON_START]);
+    EXPECT_FLOAT_EQ(small.axes[GLFW_GAMEPAD_AXIS_LEFT_Y], 0.0f);
+    EXPECT_FLOAT_EQ(small.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER], -1.0f);
+}

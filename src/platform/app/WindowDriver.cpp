@@ -5,8 +5,14 @@
 #include <GLFW/glfw3.h>
 
 #include <cmath>
-#include <thread>
+#include <future>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+#include "platform/core/BackgroundWork.h"
 #include "platform/system/AppServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +20,31 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
+
+#ifndef GLFW_GAMEPAD_BUTTON_A
+// A GLFW without the gamepad API (the page's): the same standard-layout indices.
+#define GLFW_GAMEPAD_BUTTON_A 0
+#define GLFW_GAMEPAD_BUTTON_B 1
+#define GLFW_GAMEPAD_BUTTON_X 2
+#define GLFW_GAMEPAD_BUTTON_Y 3
+#define GLFW_GAMEPAD_BUTTON_LEFT_BUMPER 4
+#define GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER 5
+#define GLFW_GAMEPAD_BUTTON_BACK 6
+#define GLFW_GAMEPAD_BUTTON_START 7
+#define GLFW_GAMEPAD_BUTTON_GUIDE 8
+#define GLFW_GAMEPAD_BUTTON_LEFT_THUMB 9
+#define GLFW_GAMEPAD_BUTTON_RIGHT_THUMB 10
+#define GLFW_GAMEPAD_BUTTON_DPAD_UP 11
+#define GLFW_GAMEPAD_BUTTON_DPAD_RIGHT 12
+#define GLFW_GAMEPAD_BUTTON_DPAD_DOWN 13
+#define GLFW_GAMEPAD_BUTTON_DPAD_LEFT 14
+#define GLFW_GAMEPAD_AXIS_LEFT_X 0
+#define GLFW_GAMEPAD_AXIS_LEFT_Y 1
+#define GLFW_GAMEPAD_AXIS_RIGHT_X 2
+#define GLFW_GAMEPAD_AXIS_RIGHT_Y 3
+#define GLFW_GAMEPAD_AXIS_LEFT_TRIGGER 4
+#define GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER 5
+#endif
 
 namespace eng {
 
@@ -37,6 +68,25 @@ bool acquireGlfw() {
     ++glfwUsers;
     return true;
 }
+
+#ifdef __EMSCRIPTEN__
+// The canvas fills the page at the device's pixel ratio: its pixels follow
+// its CSS size (the window, turned to portrait or landscape), and the page's
+// GLFW window takes that size without leaving full screen.
+EM_JS(int, fitCanvasToPage, (), {
+    const canvas = Module["canvas"];
+    if (!canvas || typeof GLFW === "undefined" || !GLFW.active) return 0;
+    const rect = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(rect.width * ratio)), h = Math.max(1, Math.round(rect.height * ratio));
+    if (canvas.width === w && canvas.height === h && GLFW.active.width === w && GLFW.active.height === h) return 0;
+    canvas.width = w;
+    canvas.height = h;
+    GLFW.active.width = w;
+    GLFW.active.height = h;
+    return 1;
+});
+#endif
 
 void releaseGlfw() {
     if (--glfwUsers == 0) glfwTerminate();
@@ -77,18 +127,21 @@ std::string WindowDriver::open(const WindowOptions& options) { return open(optio
 
 std::string WindowDriver::open(const WindowOptions& options, const std::function<void()>& meanwhile) {
     // `meanwhile` is joined before the engine is touched here, and on every way out.
+    // (Without threads it has run already, at the start.)
     struct Worker {
-        std::thread thread;
+        std::future<void> done;
         void join() {
-            if (thread.joinable()) thread.join();
+            if (done.valid()) done.get();
         }
-        ~Worker() { join(); }
+        ~Worker() {
+            if (done.valid()) done.wait();
+        }
     } worker;
     if (window_) {
         if (meanwhile) meanwhile();
         return {};
     }
-    if (meanwhile) worker.thread = std::thread(meanwhile);
+    if (meanwhile) worker.done = runBeside(meanwhile);
     lastGlfwError.clear();
     if (!acquireGlfw()) return "No display: the window system did not start (" + lastGlfwError + ")";
     glfwStarted_ = true;
@@ -116,7 +169,9 @@ std::string WindowDriver::open(const WindowOptions& options, const std::function
     }
     glfwSetWindowUserPointer(window_, this);
     glfwMakeContextCurrent(window_);
-    glfwSwapInterval(options.vsync ? 1 : 0);
+#ifndef __EMSCRIPTEN__
+    glfwSwapInterval(options.vsync ? 1 : 0);  // the page's frames are the display's already
+#endif
     glfwSetKeyCallback(window_, onKey);
     glfwSetMouseButtonCallback(window_, onMouseButton);
     glfwSetCursorPosCallback(window_, onCursor);
@@ -184,6 +239,13 @@ bool WindowDriver::step() {
         return false;
     }
     applyResolutionRequest();
+#ifdef __EMSCRIPTEN__
+    if (fitCanvasToPage()) {
+        int w = 0, h = 0;
+        glfwGetFramebufferSize(window_, &w, &h);
+        engine_.app().setScreenSize(w, h);
+    }
+#endif
 
     const double now = glfwGetTime();
     const double dt = lastTime_ < 0 ? 1.0 / 60 : now - lastTime_;
@@ -208,10 +270,39 @@ bool WindowDriver::step() {
     return true;
 }
 
-void WindowDriver::run() {
-    while (step())
-        if (afterFrame_) afterFrame_();
+bool WindowDriver::frame() {
+    if (!step()) return false;
+    if (afterFrame_) afterFrame_();
+    return true;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+void browserFrame(void* driver) {
+    auto& self = *static_cast<WindowDriver*>(driver);
+    if (!self.frame()) {
+        emscripten_cancel_main_loop();
+        EM_ASM(if (Module["onQuit"]) Module["onQuit"](););  // the game asked to quit: the page offers a restart
+        return;
+    }
+    if (!self.firstFrameShown()) {
+        self.markFirstFrameShown();
+        EM_ASM(if (Module["onFirstFrame"]) Module["onFirstFrame"](););  // the page takes the cover off
+    }
+}
+}  // namespace
+
+void WindowDriver::run() {
+    // The page's animation frames drive the loop: this returns at once and the
+    // caller keeps the driver and the engine alive for the page's life.
+    emscripten_set_main_loop_arg(browserFrame, this, 0, false);
+}
+#else
+void WindowDriver::run() {
+    while (frame()) {
+    }
+}
+#endif
 
 void WindowDriver::requestClose() {
     if (window_) glfwSetWindowShouldClose(window_, GLFW_TRUE);
@@ -247,6 +338,9 @@ void WindowDriver::setFullscreen(bool on) {
 void WindowDriver::applyResolutionRequest() {
     auto r = engine_.app().takeResolutionRequest();
     if (!r || r->width <= 0 || r->height <= 0) return;
+#ifdef __EMSCRIPTEN__
+    return;  // the page's size is the canvas's
+#endif
     if (r->fullscreen) {
         GLFWmonitor* monitor = glfwGetPrimaryMonitor();
         if (!monitor) return;
@@ -331,6 +425,45 @@ void WindowDriver::releaseHeldKeys() {
     gamepadConnected_ = false;
 }
 
+GamepadReading WindowDriver::readingFromStandardPad(const double* buttons, int buttonCount, const double* axes,
+                                                   int axisCount) {
+    // The Gamepad API's standard layout, button by button, as GLFW's indices.
+    static constexpr int glfwButtonOf[] = {
+        GLFW_GAMEPAD_BUTTON_A,          GLFW_GAMEPAD_BUTTON_B,          GLFW_GAMEPAD_BUTTON_X,
+        GLFW_GAMEPAD_BUTTON_Y,          GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
+        -1,                             -1,  // the triggers, read as axes below
+        GLFW_GAMEPAD_BUTTON_BACK,       GLFW_GAMEPAD_BUTTON_START,      GLFW_GAMEPAD_BUTTON_LEFT_THUMB,
+        GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, GLFW_GAMEPAD_BUTTON_DPAD_UP,   GLFW_GAMEPAD_BUTTON_DPAD_DOWN,
+        GLFW_GAMEPAD_BUTTON_DPAD_LEFT,  GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, GLFW_GAMEPAD_BUTTON_GUIDE};
+    constexpr int mapped = static_cast<int>(sizeof glfwButtonOf / sizeof glfwButtonOf[0]);
+    GamepadReading r;
+    r.connected = true;
+    for (int b = 0; b < buttonCount && b < mapped; ++b)
+        if (glfwButtonOf[b] >= 0) r.buttons[static_cast<std::size_t>(glfwButtonOf[b])] = buttons[b] > 0.5;
+    for (int a = 0; a < axisCount && a < 4; ++a) r.axes[static_cast<std::size_t>(a)] = static_cast<float>(axes[a]);
+    // Triggers press from 0 to 1 there; GLFW's rest at -1.
+    if (buttonCount > 6) r.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = static_cast<float>(buttons[6] * 2 - 1);
+    if (buttonCount > 7) r.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = static_cast<float>(buttons[7] * 2 - 1);
+    return r;
+}
+
+#ifdef __EMSCRIPTEN__
+void WindowDriver::pollGamepad() {
+    GamepadReading reading;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int count = emscripten_get_num_gamepads();
+        for (int i = 0; i < count; ++i) {
+            EmscriptenGamepadEvent pad;
+            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+            if (std::string(pad.mapping) != "standard") continue;
+            if (!gamepadConnected_) engine_.log().info(std::string("Gamepad connected: ") + pad.id);
+            reading = readingFromStandardPad(pad.analogButton, pad.numButtons, pad.axis, pad.numAxes);
+            break;
+        }
+    }
+    if (reading.connected || gamepadConnected_) applyGamepad(reading);
+}
+#else
 void WindowDriver::pollGamepad() {
     GamepadReading reading;
     for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
@@ -347,6 +480,7 @@ void WindowDriver::pollGamepad() {
     }
     if (reading.connected || gamepadConnected_) applyGamepad(reading);
 }
+#endif
 
 void WindowDriver::applyGamepad(const GamepadReading& r) {
     const bool on = r.connected;

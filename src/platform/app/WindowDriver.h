@@ -75,11 +75,24 @@ public:
     // False (after delivering the quit once) when the window was closed or
     // the application asked to quit.
     bool step();
-    // The frame loop: steps until step() returns false, running the
-    // after-frame hook after each frame that goes on. The program hands its
-    // per-frame work to the hook rather than looping itself, so a target whose
-    // loop belongs to the host (a browser page) runs the same.
+    // One turn of the loop: step(), then the after-frame hook when it goes on.
+    bool frame();
+    // The frame loop: frame() until it returns false. The program hands its
+    // per-frame work to the after-frame hook rather than looping itself, so a
+    // target whose loop belongs to the host runs the same: in the browser,
+    // run() hands frame() to the page's animation frames and returns at once,
+    // and the caller keeps the driver and the engine alive for the page's life.
     void run();
+    // Whether a frame has gone out through run() (the page is told once).
+    bool firstFrameShown() const { return firstFrameShown_; }
+    void markFirstFrameShown() { firstFrameShown_ = true; }
+    // True where run() returns while the loop goes on (the browser).
+    static constexpr bool loopOwnedByHost =
+#ifdef __EMSCRIPTEN__
+        true;
+#else
+        false;
+#endif
     void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
 
     // As if the window's close button was pressed.
@@ -99,6 +112,10 @@ public:
     // Feeds one gamepad reading into the engine's input (step() polls the
     // first gamepad each frame; tests call it directly, no window needed).
     void applyGamepad(const GamepadReading& reading);
+    // A pad in the Gamepad API's standard layout (the browser's: buttons
+    // 0..16 with the triggers as analog buttons 6 and 7, axes 0..3) as a reading.
+    static GamepadReading readingFromStandardPad(const double* buttons, int buttonCount, const double* axes,
+                                                 int axisCount);
     static constexpr float stickDeadZone = 0.2f;
     static constexpr float triggerThreshold = -0.5f;  // triggers run -1 (rest) to 1
     static constexpr float menuStickThreshold = 0.6f;  // the stick counts as a menu direction past this
@@ -132,6 +149,7 @@ private:
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 1280, windowedH_ = 720;
     double lastTime_ = -1;
     bool finished_ = false;
+    bool firstFrameShown_ = false;
     std::function<void()> beforeSwap_;
     std::function<void()> afterFrame_;
     std::unique_ptr<GlRenderer> renderer_;

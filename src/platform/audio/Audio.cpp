@@ -5,20 +5,10 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentDevice.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/engine/Engine.h"
 
 namespace eng {
-
-namespace {
-
-// Without threads (a browser build without them) the background open runs inline.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool threads = false;
-#else
-constexpr bool threads = true;
-#endif
-
-}  // namespace
 
 Audio::Audio(Engine& engine) : engine_(engine), device_(std::make_unique<SilentDevice>()) {}
 
@@ -43,12 +33,12 @@ bool Audio::openSoundDevice() {
 
 void Audio::openSoundDeviceInBackground() {
     if (opening_.valid()) return;
-    if (!threads || !factory_) {
+    if (!hasThreads || !factory_) {
         openSoundDevice();
         return;
     }
     // The worker has its own copy: the factory may be replaced meanwhile.
-    opening_ = std::async(std::launch::async, factory_);
+    opening_ = runBeside(factory_);
 }
 
 void Audio::finishOpening() {

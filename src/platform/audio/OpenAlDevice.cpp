@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // loopback rendering; absent from the browser's OpenAL
+#endif
 
 #include <algorithm>
 #include <cstdint>

@@ -39,6 +39,9 @@ std::vector<std::string> Resources::defaultDataDirectories() {
         dirs.push_back(dir + "/assets/resources");
         dirs.push_back(dir + "/../share/overtake/assets/resources");
     }
+#ifdef __EMSCRIPTEN__
+    dirs.push_back("/assets/resources");  // the files packed into the browser build
+#endif
 #ifdef OVERTAKE_SOURCE_DIR
     dirs.push_back(std::string(OVERTAKE_SOURCE_DIR) + "/assets/resources");
 #endif

@@ -15,7 +15,12 @@ public:
     GlProgramCache() = default;
     explicit GlProgramCache(std::string directory) : directory_(std::move(directory)) {}
 
+    // Never in the browser: WebGL keeps no program binaries.
+#ifdef __EMSCRIPTEN__
+    bool enabled() const { return false; }
+#else
     bool enabled() const { return !directory_.empty(); }
+#endif
     const std::string& directory() const { return directory_; }
 
     // The file a program of these sources would be kept in ("" when disabled).

@@ -9,6 +9,7 @@
 #include <future>
 #include <system_error>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/system/AppServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
@@ -299,7 +300,7 @@ bool GlRenderer::loadFont(GlTextAtlas& atlas, bool bold, std::string& error) {
 
 void GlRenderer::prepareFont() {
     if (fontBake_.valid() || font_.loaded()) return;
-    fontBake_ = std::async(std::launch::async, &GlRenderer::bakeFirst, fontCandidates(false));
+    fontBake_ = runBeside([paths = fontCandidates(false)] { return bakeFirst(paths); });
 }
 
 GlTextAtlas& GlRenderer::boldFont() {
