@@ -189,7 +189,7 @@ private:
             GameObject& text = engine.createObject("Text", &strip);
             text.addComponent<RectTransform>().stretch();
             auto& t = text.addComponent<Text>("AD  " + promotion.title + "  " + promotion.subtitle);
-            t.setFontSize(static_cast<int>(18 * density()));
+            t.setFontSize(static_cast<int>(14 * density()));
             t.setColor(Color(0.85f, 0.72f, 0.16f, 1));
             t.setAlignment(Text::Alignment::MiddleCenter);
             root_ = &root;
