@@ -31,6 +31,17 @@ GameObject& element(Engine& engine, GameObject& parent, const std::string& name,
     return o;
 }
 
+// An element filling the part of its parent between two anchor corners, so
+// the card keeps its proportions in landscape and portrait windows.
+GameObject& region(Engine& engine, GameObject& parent, const std::string& name, Vec2 min, Vec2 max) {
+    GameObject& o = engine.createObject(name, &parent);
+    auto& r = o.addComponent<RectTransform>();
+    r.setAnchors(min, max);
+    r.setSizeDelta(Vec2(0));
+    r.setAnchoredPosition(Vec2(0));
+    return o;
+}
+
 Text& caption(GameObject& o, const std::string& text, int size, Color color) {
     auto& t = o.addComponent<Text>(text);
     t.setFontSize(size);
@@ -67,16 +78,15 @@ AdCard::AdCard(AdService& service, Kind kind, const AdPromotion& promotion, Call
         back.addComponent<RectTransform>().stretch();
         back.addComponent<Image>().setColor(backdrop);
 
-        GameObject& card = element(engine, root, "Promotion", Vec2(0.5f), Vec2(0), Vec2(900, 560));
+        GameObject& card = region(engine, root, "Promotion", Vec2(0.12f, 0.11f), Vec2(0.88f, 0.89f));
         card.addComponent<Image>().setColor(panel);
-        GameObject& picture = element(engine, card, "Picture", Vec2(0.5f, 0.62f), Vec2(0), Vec2(820, 300));
+        GameObject& picture = region(engine, card, "Picture", Vec2(0.05f, 0.32f), Vec2(0.95f, 0.93f));
         auto& img = picture.addComponent<Image>();
         img.setSprite(promotion.sprite);
         img.setColor(promotion.sprite.empty() ? accent : white);
         img.setRaycastTarget(false);
-        caption(element(engine, card, "Title", Vec2(0.5f, 0.2f), Vec2(0), Vec2(860, 70)), promotion.title, 44, accent);
-        caption(element(engine, card, "Subtitle", Vec2(0.5f, 0.08f), Vec2(0), Vec2(860, 40)), promotion.subtitle, 24,
-                white);
+        caption(region(engine, card, "Title", Vec2(0, 0.15f), Vec2(1, 0.3f)), promotion.title, 40, accent);
+        caption(region(engine, card, "Subtitle", Vec2(0, 0.03f), Vec2(1, 0.14f)), promotion.subtitle, 22, white);
         caption(element(engine, root, "AdLabel", Vec2(0, 1), Vec2(20, -16), Vec2(90, 40)), "AD", 26, accent);
 
         GameObject& close = button(engine, root, "Btn_AdClose", Vec2(1, 1), Vec2(-20, -20), Vec2(80, 80), "X", [alive, this] {
