@@ -49,6 +49,7 @@ eng::Routine AdHandler::DelayedAction() {
 
 void AdHandler::Action() {
     if (EventFunctions.configured()) EventFunctions.invoke();
+    if (AdType == AdTypes::None) return;
     AdsManager* manager = AdsManager::Instance();
     if (!manager) return;
     if ((AdType == AdTypes::Interstitial || AdType == AdTypes::InterstitialSplash) && LoadSceneAfterAdDisplay)
