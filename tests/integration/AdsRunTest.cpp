@@ -49,6 +49,9 @@ TEST(AdsRun, MenuLevelCrashTallyAndBackToTheMenuBehindAnInterstitial) {
          {menu, level, "delegateShowInterstitial == ShowAdmobInterstitial", tapMenu,
           "HandleInterstitialOpened event received", menu, "tap \"Btn_AdClose\" reached",
           "HandleInterstitialClosed event received"}},
+        // The ad was ready, so the menu comes at once; no card opens.
+        {"show fails", "--ad-fail show",
+         {menu, level, "delegateShowInterstitial == ShowAdmobInterstitial", tapMenu, menu}},
         // Three retries five seconds apart, then the menu without an ad.
         {"no fill", "--ad-fill 0",
          {menu, level, "delegateShowInterstitial == null", tapMenu, "delegateShowInterstitial == null",
