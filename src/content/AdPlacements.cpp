@@ -8,6 +8,7 @@
 #include "ads/AdHandler.h"
 #include "ads/AdsManager.h"
 #include "ads/AffectedByBanner.h"
+#include "content/AdPictures.h"
 #include "content/Catalogue.h"
 #include "content/Content.h"
 #include "content/MenuInterface.h"
@@ -94,12 +95,13 @@ void AdPlacements::registerTemplates(eng::Engine& engine, const Catalogue& catal
     res.addPrefab("SceneLoader", [](eng::GameObject& root) { root.addComponent<SceneLoader>(); }, "SceneLoader");
 
     // The game's own levels and cars are what the local networks promote.
+    AdPictures::registerAll();
     std::vector<eng::AdPromotion> promotions;
     const auto& captions = MenuInterface::levelCaptions();
     for (std::size_t i = 0; i < captions.size(); ++i)
-        promotions.push_back({"RACE " + upper(captions[i]), "A new highway is waiting. Tap PLAY.", "road"});
+        promotions.push_back({"RACE " + upper(captions[i]), "A new highway is waiting. Tap PLAY.", AdPictures::Highway});
     for (const auto& car : catalogue.cars)
-        promotions.push_back({"DRIVE THE " + upper(car.name), "Now in the garage. Upgrade it and race.", "stripes"});
+        promotions.push_back({"DRIVE THE " + upper(car.name), "Now in the garage. Upgrade it and race.", AdPictures::Car});
     engine.ads().setPromotions(std::move(promotions));
 }
 

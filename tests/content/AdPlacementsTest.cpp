@@ -11,7 +11,12 @@
 #include "content/AdPlacements.h"
 #include "content/RunButtonRoutes.h"
 #include "menu_screens/UiMainMenu.h"
+#include "content/AdPictures.h"
+#include "content/Catalogue.h"
+#include "content/MenuInterface.h"
 #include "platform/ads_sdk/AdCard.h"
+#include "platform/ads_sdk/AdService.h"
+#include "platform/render/GlTextureCache.h"
 #include "platform/ads_sdk/LocalBannerNetwork.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
@@ -46,6 +51,20 @@ protected:
         return out;
     }
 };
+
+TEST_F(ContentAds, PromotionsAreTheGamesOwnLevelsAndCarsWithTheirPictures) {
+    const auto& promotions = engine.ads().promotions();
+    ASSERT_EQ(promotions.size(), content::MenuInterface::levelCaptions().size() + content::Catalogue::read(engine).cars.size());
+    EXPECT_EQ(promotions.front().title, "RACE HIGHWAY");
+    EXPECT_EQ(promotions.back().sprite, content::AdPictures::Car);
+    for (const char* picture : {content::AdPictures::Highway, content::AdPictures::Car}) {
+        const eng::TextureImage img = eng::GlTextureCache::generate(picture);
+        ASSERT_FALSE(img.empty()) << picture;
+        EXPECT_NE(std::vector<std::uint8_t>(img.rgba.begin(), img.rgba.begin() + 4),
+                  std::vector<std::uint8_t>(img.rgba.end() - 4, img.rgba.end()))
+            << picture << " is one colour";
+    }
+}
 
 TEST_F(ContentAds, MenuShowsATopBannerAndMovesItsTopControlsBelowIt) {
     ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
