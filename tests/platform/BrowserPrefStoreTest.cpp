@@ -149,4 +149,24 @@ TEST_F(BrowserPrefStoreTest, ARefusedWriteIsSaidOnceAndTheValuesGoWithTheNextWri
     EXPECT_EQ(open()->keys(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(BrowserPrefStoreTest, TabsSharingTheSlotKeepEachOthersKeysAndPaymentsAddUp) {
+    auto a = open();
+    auto b = open();
+    a->setInt("SelectedCarIndex", 2);
+    b->setString("name", "b's");  // b had not seen a's key: it is kept all the same
+    EXPECT_EQ(b->getInt("SelectedCarIndex"), 2);
+    a->addInt("MoneyInBank", 10);
+    b->addInt("MoneyInBank", 100);
+    EXPECT_EQ(b->getInt("MoneyInBank"), 110);
+    EXPECT_EQ(a->keptInt("MoneyInBank"), 110);  // what the slot holds, before a's view catches up
+    b->deleteKey("SelectedCarIndex");
+    a->setInt("other", 1);  // a's write takes b's delete too
+    EXPECT_FALSE(a->hasKey("SelectedCarIndex"));
+    EXPECT_EQ(open()->keys(), (std::vector<std::string>{"MoneyInBank", "name", "other"}));
+
+    a->deleteAll();
+    b->setInt("after", 1);
+    EXPECT_EQ(open()->keys(), (std::vector<std::string>{"after"}));
+}
+
 }  // namespace

@@ -84,6 +84,7 @@ bool BrowserPrefStore::parse(const std::string& text, MemoryPrefStore& values, s
 
 void BrowserPrefStore::load() {
     const std::optional<std::string> text = slot_->read();
+    lastText_ = text;
     if (!text) return;
     std::string why;
     if (parse(*text, values_, why)) return;
@@ -96,18 +97,48 @@ void BrowserPrefStore::load() {
                    "\", starting from empty preferences");
     values_.deleteAll();
     // The damaged text is kept aside: the slot starts over.
+    clearAll_ = true;
     dirty_ = true;
     flush();
 }
 
-void BrowserPrefStore::changed() {
+void BrowserPrefStore::changed(const std::string& key) {
+    const MemoryPrefStore::Value* now = values_.value(key);
+    pending_[key] = now ? std::optional<MemoryPrefStore::Value>(*now) : std::nullopt;
     dirty_ = true;
     if (batchDepth_ == 0) flush();
 }
 
+void BrowserPrefStore::takeOthersWrites() {
+    const std::optional<std::string> text = slot_->read();
+    if (!text || text == lastText_) return;
+    MemoryPrefStore theirs;
+    std::string why;
+    // A text this store cannot read stays as it is until the write replaces it.
+    if (!parse(*text, theirs, why)) return;
+    lastText_ = text;
+    if (clearAll_) theirs.deleteAll();
+    for (const auto& [key, value] : pending_) {
+        if (!value)
+            theirs.deleteKey(key);
+        else if (const int* i = std::get_if<int>(&*value))
+            theirs.setInt(key, *i);
+        else if (const float* f = std::get_if<float>(&*value))
+            theirs.setFloat(key, *f);
+        else
+            theirs.setString(key, std::get<std::string>(*value));
+    }
+    values_ = std::move(theirs);
+}
+
 void BrowserPrefStore::flush() {
     if (!dirty_) return;
-    if (slot_->write(serialise(values_))) {
+    takeOthersWrites();
+    std::string text = serialise(values_);
+    if (slot_->write(text)) {
+        lastText_ = std::move(text);
+        pending_.clear();
+        clearAll_ = false;
         dirty_ = false;
         return;
     }
@@ -130,30 +161,48 @@ std::string BrowserPrefStore::getString(const std::string& key, const std::strin
 
 void BrowserPrefStore::setInt(const std::string& key, int value) {
     values_.setInt(key, value);
-    changed();
+    changed(key);
 }
 
 void BrowserPrefStore::setFloat(const std::string& key, float value) {
     values_.setFloat(key, value);
-    changed();
+    changed(key);
 }
 
 void BrowserPrefStore::setString(const std::string& key, const std::string& value) {
     values_.setString(key, value);
-    changed();
+    changed(key);
 }
 
 bool BrowserPrefStore::hasKey(const std::string& key) const { return values_.hasKey(key); }
 
 void BrowserPrefStore::deleteKey(const std::string& key) {
-    if (!values_.hasKey(key)) return;
+    // Written even when this session holds no such key: another tab may.
     values_.deleteKey(key);
-    changed();
+    changed(key);
 }
 
 void BrowserPrefStore::deleteAll() {
     values_.deleteAll();
-    changed();
+    pending_.clear();
+    clearAll_ = true;
+    dirty_ = true;
+    if (batchDepth_ == 0) flush();
+}
+
+int BrowserPrefStore::addInt(const std::string& key, long long change) {
+    takeOthersWrites();  // adds to what every tab has paid so far
+    const int result = saturatingAdd(values_.getInt(key, 0), change);
+    setInt(key, result);
+    return result;
+}
+
+int BrowserPrefStore::keptInt(const std::string& key, int defaultValue) const {
+    const std::optional<std::string> text = slot_->read();
+    MemoryPrefStore kept;
+    std::string why;
+    if (!text || !parse(*text, kept, why)) return defaultValue;
+    return kept.getInt(key, defaultValue);
 }
 
 void BrowserPrefStore::beginBatch() { ++batchDepth_; }

@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ class Log;
 // beside the slot as "<name>.damaged-<n>" with an error naming both, and the
 // store starts empty. A write the storage refuses is said once; the values
 // stay in memory and go with the next write that succeeds. None throws.
+//
+// Other tabs of the page share the slot: a write first reads it and, when
+// another tab has written since, lays this session's changes over that text
+// (so neither tab's other keys are lost), and addInt adds to the slot's
+// current value, so payments from several tabs all count. Reads serve this
+// session's view, which takes the other tabs' values at its next write.
 class BrowserPrefStore : public PrefStore {
 public:
     // `log` must outlive the store.
@@ -33,6 +41,9 @@ public:
     void setInt(const std::string& key, int value) override;
     void setFloat(const std::string& key, float value) override;
     void setString(const std::string& key, const std::string& value) override;
+
+    int addInt(const std::string& key, long long change) override;
+    int keptInt(const std::string& key, int defaultValue = 0) const override;
 
     bool hasKey(const std::string& key) const override;
     void deleteKey(const std::string& key) override;
@@ -54,12 +65,20 @@ public:
 private:
     BrowserPrefStore(std::unique_ptr<TextSlot> slot, Log& log) : slot_(std::move(slot)), log_(log) {}
     void load();
-    void changed();
+    void changed(const std::string& key);
     void flush();
+    // Takes what another tab wrote since this store last read or wrote the slot.
+    void takeOthersWrites();
 
     std::unique_ptr<TextSlot> slot_;
     Log& log_;
     MemoryPrefStore values_;
+    // This session's changes the slot may not hold yet: a key's new value, or
+    // none for a deleted key; clearAll for a delete-all before them.
+    std::map<std::string, std::optional<MemoryPrefStore::Value>> pending_;
+    bool clearAll_ = false;
+    // The text as this store last read or wrote it.
+    std::optional<std::string> lastText_;
     int batchDepth_ = 0;
     bool dirty_ = false;
     bool refusalSaid_ = false;
