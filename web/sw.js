@@ -5,7 +5,7 @@
 
 const CACHE = 'overtake-v1';
 const FILES = ['./', 'index.html', 'page.js', 'overtake.js', 'overtake.wasm', 'overtake.data',
-               'manifest.webmanifest', 'icon.svg'];
+               'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

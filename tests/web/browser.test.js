@@ -171,6 +171,17 @@ test('the device tilting steers with the tilt scheme', async (t) => {
   await page.keyboard.up('ArrowUp');
 });
 
+test("the browser's back (a phone's back key) pauses as Escape does, and again resumes", async (t) => {
+  const { page } = await openGame(t, phone, '?level=highway');
+  await receiverPoint(page, 'Btn_Pause');
+  const url = page.url();
+  await page.goBack();
+  await waitForProbe(page, (s) => s.receivers.some((r) => r.name === 'Btn_Resume'), 'the pause panel');
+  await page.goBack();
+  await waitForProbe(page, (s) => s.receivers.some((r) => r.name === 'Btn_Pause'), 'the run again');
+  assert.strictEqual(page.url(), url, 'the page stays');
+});
+
 test('a preference set just before a reload is there after it', async (t) => {
   const { page } = await openGame(t, desktop);
   const value = 'kept ' + Date.now();
