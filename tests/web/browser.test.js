@@ -40,9 +40,10 @@ const phone = { viewport: { width: 800, height: 400 }, deviceScaleFactor: 2, has
 
 // A fresh context (its own storage) with the game loaded, its first frame
 // drawn and the "tap to start" cover taken off.
-async function openGame(t, options, query = '') {
+async function openGame(t, options, query = '', initScript = null) {
   const context = await browser.newContext(options);
   t.after(() => context.close());
+  if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -114,6 +115,27 @@ test('keys held accelerate the car and release it', async (t) => {
   assert.ok(held.frame > start.frame);
   await page.keyboard.up('ArrowUp');
   await waitForProbe(page, (s) => !s.accelerating, 'the accelerator to let go');
+});
+
+test('a gamepad in the standard layout accelerates with its right trigger and pauses with Start', async (t) => {
+  // The Gamepad API as a connected pad shows it to the page, pressed from the test.
+  const init = () => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    window.testPad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                       timestamp: 0, axes: [0, 0, 0, 0], buttons };
+    navigator.getGamepads = () => [window.testPad];
+  };
+  const { page: game } = await openGame(t, desktop, '?level=highway', init);
+  const press = (button, value) => game.evaluate(([b, v]) => {
+    window.testPad.buttons[b] = { pressed: v > 0.5, touched: v > 0, value: v };
+    window.testPad.timestamp += 1;
+  }, [button, value]);
+  const start = await waitForProbe(game, (s) => s.car, 'the car');
+  await press(7, 1);  // right trigger
+  await waitForProbe(game, (s) => s.accelerating && s.speed > start.speed + 1, 'the car to speed up');
+  await press(7, 0);
+  await press(9, 1);  // Start
+  await waitForProbe(game, (s) => s.receivers.some((r) => r.name === 'Btn_Resume'), 'the pause panel');
 });
 
 test('a tap on a level button starts that level', async (t) => {
