@@ -64,8 +64,12 @@
 
   cover.addEventListener('pointerdown', start);
   cover.addEventListener('touchend', start);
+  // Registered before the game's own listeners: the key that starts is not also the game's.
   window.addEventListener('keydown', (event) => {
-    if (!started && ready) start(event);
+    if (!started && ready) {
+      start(event);
+      event.stopImmediatePropagation();
+    }
   }, true);
 
   window.Module = {
