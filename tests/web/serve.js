@@ -48,7 +48,8 @@ if (require.main === module) {
     process.exit(2);
   }
   serve(root, Number(port)).then((server) => {
-    console.log(`Overtake is served at http://localhost:${server.address().port}/ (Ctrl-C stops)`);
+    const port = server.address().port;
+    console.log(`Overtake is served at http://localhost:${port}/ (http://127.0.0.1:${port}/; Ctrl-C stops)`);
   }, (error) => {
     console.error('serve.js: ' + error.message);
     process.exit(1);
