@@ -17,6 +17,7 @@ const { chromium } = require(path.join(root, 'tests/web/node_modules/playwright-
 const { serve } = require(path.join(root, 'tests/web/serve.js'));
 
 const site = process.env.OVERTAKE_WEB_SITE || path.join(root, 'build/web/site');
+const referenceSite = path.join(site, '../reference');
 const rounds = Number(process.argv[2] || 5);
 const runSeconds = Number(process.argv[3] || 15);
 const median = (xs) => {
@@ -24,9 +25,9 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-function gzippedSize(files) {
+function gzippedSize(dir, files) {
   let total = 0;
-  for (const f of files) total += zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
+  for (const f of files) total += zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
   return total;
 }
 
@@ -73,6 +74,8 @@ async function highwayRun(browser, base) {
   }
   const server = await serve(site, 0);
   const base = `http://127.0.0.1:${server.address().port}/`;
+  const referenceServer = await serve(referenceSite, 0);
+  const referenceUrl = `http://127.0.0.1:${referenceServer.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'overtake-bench-'));
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -83,22 +86,23 @@ async function highwayRun(browser, base) {
   try {
     const game = [], reference = [];
     await firstFrame(browser, base, 'overtakeFirstFrameAt');  // warms the server's and the disk's caches alike
-    await firstFrame(browser, base + 'reference/', 'firstFrameAt');
+    await firstFrame(browser, referenceUrl, 'firstFrameAt');
     for (let i = 0; i < rounds; ++i) {
       game.push(await firstFrame(browser, base, 'overtakeFirstFrameAt'));
-      reference.push(await firstFrame(browser, base + 'reference/', 'firstFrameAt'));
+      reference.push(await firstFrame(browser, referenceUrl, 'firstFrameAt'));
     }
     const gameFiles = ['index.html', 'page.js', 'overtake.js', 'overtake.wasm', 'overtake.data'];
-    const referenceFiles = ['reference/index.html', 'reference/web_reference.js', 'reference/web_reference.wasm'];
+    const referenceFiles = ['index.html', 'web_reference.js', 'web_reference.wasm'];
     const g = median(game), r = median(reference);
     console.log(`first frame: game ${g.toFixed(0)} ms, reference ${r.toFixed(0)} ms, ratio ${(g / r).toFixed(2)} (goal <= 3; medians of ${rounds})`);
-    console.log(`download, gzipped: game ${(gzippedSize(gameFiles) / 1024).toFixed(0)} KiB, reference ${(gzippedSize(referenceFiles) / 1024).toFixed(0)} KiB`);
+    console.log(`download, gzipped: game ${(gzippedSize(site, gameFiles) / 1024).toFixed(0)} KiB, reference ${(gzippedSize(referenceSite, referenceFiles) / 1024).toFixed(0)} KiB`);
     const run = await highwayRun(browser, base);
     console.log(`highway run (${runSeconds} s, ${run.frames} frames, accelerating to ${(run.speed * 10).toFixed(0)} km/h): ` +
                 `median frame interval ${run.interval.toFixed(2)} ms, median main-thread work per frame ${run.work.toFixed(2)} ms`);
   } finally {
     await browser.close();
     server.close();
+    referenceServer.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 })();

@@ -12,6 +12,7 @@
 #include "content/PlayerCars.h"
 #include "content/RunTemplates.h"
 #include "content/TrafficCars.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/engine/Engine.h"
 
 namespace content {
@@ -29,8 +30,9 @@ const std::vector<std::string>& levelNames() {
 
 void registerContent(eng::Engine& engine) {
     using namespace content;
-    // The sounds are synthesized beside the rest of the start-up.
-    ClipLibrary::prepare();
+    // The sounds are synthesized beside the rest of the start-up (without
+    // threads, when first needed: off the first frame's path).
+    if (eng::hasThreads) ClipLibrary::prepare();
     auto library = std::make_shared<ContentLibrary>();
     ContentTextures::registerAll();
 

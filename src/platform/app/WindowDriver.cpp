@@ -188,7 +188,14 @@ std::string WindowDriver::open(const WindowOptions& options, const std::function
     engine_.app().setScreenSize(fw, fh);
     engine_.app().setFullscreen(fullscreen_);
     if (renderer) startRenderer(std::move(renderer), gles_);
-    if (options.sound) engine_.audio().openSoundDeviceInBackground();
+    // Without threads the device opens inline: after the first frame, off its path
+    // (a page's sound cannot start before a tap anyway).
+    if (options.sound) {
+        if (hasThreads)
+            engine_.audio().openSoundDeviceInBackground();
+        else
+            soundAfterFirstFrame_ = true;
+    }
     lastTime_ = -1;
     finished_ = false;
     return {};
@@ -270,6 +277,12 @@ bool WindowDriver::step() {
     return true;
 }
 
+void WindowDriver::openDeferredSound() {
+    if (!soundAfterFirstFrame_ || !firstFrameShown_) return;
+    soundAfterFirstFrame_ = false;
+    engine_.audio().openSoundDeviceInBackground();
+}
+
 bool WindowDriver::frame() {
     if (!step()) return false;
     if (afterFrame_) afterFrame_();
@@ -280,6 +293,7 @@ bool WindowDriver::frame() {
 namespace {
 void browserFrame(void* driver) {
     auto& self = *static_cast<WindowDriver*>(driver);
+    self.openDeferredSound();
     if (!self.frame()) {
         emscripten_cancel_main_loop();
         EM_ASM(if (Module["onQuit"]) Module["onQuit"](););  // the game asked to quit: the page offers a restart

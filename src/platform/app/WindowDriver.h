@@ -86,6 +86,9 @@ public:
     // Whether a frame has gone out through run() (the page is told once).
     bool firstFrameShown() const { return firstFrameShown_; }
     void markFirstFrameShown() { firstFrameShown_ = true; }
+    // Once the first frame is out, opens the sound device the open left for
+    // then (without threads); a no-op otherwise.
+    void openDeferredSound();
     // True where run() returns while the loop goes on (the browser).
     static constexpr bool loopOwnedByHost =
 #ifdef __EMSCRIPTEN__
@@ -150,6 +153,7 @@ private:
     double lastTime_ = -1;
     bool finished_ = false;
     bool firstFrameShown_ = false;
+    bool soundAfterFirstFrame_ = false;
     std::function<void()> beforeSwap_;
     std::function<void()> afterFrame_;
     std::unique_ptr<GlRenderer> renderer_;

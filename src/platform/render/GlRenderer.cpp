@@ -324,6 +324,12 @@ void GlRenderer::render(RenderWorld& world) {
     meshes_.endFrame();
     glBindVertexArray(0);
     // One report of the first GL error: a sign of a driver or content problem, not fatal.
+    // WebGL answers glGetError only after the GPU has caught up, so a page asks
+    // once every few seconds rather than every frame.
+#ifdef __EMSCRIPTEN__
+    if (++framesSinceErrorCheck_ < 300 || glErrorReported_) return;
+    framesSinceErrorCheck_ = 0;
+#endif
     const GLenum glError = glGetError();
     if (glError != GL_NO_ERROR && !glErrorReported_) {
         glErrorReported_ = true;

@@ -165,6 +165,7 @@ private:
     GlProgramCache programCache_;
     bool boldTried_ = false;
     bool glErrorReported_ = false;
+    int framesSinceErrorCheck_ = 0;
     GlUiPainter painter_;
     unsigned streamVao_ = 0, streamVbo_ = 0;
     Stats stats_;
