@@ -62,8 +62,8 @@
     canvas.focus();
   }
 
-  cover.addEventListener('pointerdown', start);
-  cover.addEventListener('touchend', start);
+  // A click: the gesture every browser lets ask for full screen, sound and the tilt.
+  cover.addEventListener('click', start);
   // Registered before the game's own listeners: the key that starts is not also the game's.
   window.addEventListener('keydown', (event) => {
     if (!started && ready) {
@@ -97,7 +97,7 @@
     onQuit: () => {
       cover.classList.remove('gone', 'ready');
       status.textContent = 'Tap to play again';
-      cover.addEventListener('pointerdown', () => window.location.reload(), { once: true });
+      cover.addEventListener('click', () => window.location.reload(), { once: true });
     },
     // Called by the game after its first frame is drawn.
     onFirstFrame: () => {
