@@ -76,7 +76,12 @@
     canvas: canvas,
     arguments: argumentsFromQuery(),
     print: (text) => console.log(text),
-    printErr: (text) => console.log(text),
+    // Until the first frame the game's last message stands under the bar, so a
+    // start that fails (a bad ?level=) says why.
+    printErr: (text) => {
+      console.log(text);
+      if (!ready) status.textContent = text.replace(/^overtake: /, '');
+    },
     // The packed files report "... (loaded/total)" as they download.
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');

@@ -107,6 +107,14 @@ test('the page draws a first frame that is not one colour, sized to the window a
   assert.deepStrictEqual(scroll, [400, 800], 'the page scrolls');
 });
 
+test('an unknown level in the address is named on the page with the levels there are', async (t) => {
+  const context = await browser.newContext(desktop);
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(base + '?level=Nowhere');
+  await page.waitForFunction(() => /unknown scene 'Nowhere'.*highway/.test(document.getElementById('status').textContent));
+});
+
 test('keys held accelerate the car and release it', async (t) => {
   const { page } = await openGame(t, desktop, '?level=highway');
   const start = await waitForProbe(page, (s) => s.car, 'the car');
