@@ -3,7 +3,7 @@
 // web build (node --test tests/web); OVERTAKE_WEB_SITE names the built
 // folder, CHROMIUM the browser.
 'use strict';
-const test = require('node:test');
+const { test: nodeTest, before, after } = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
@@ -17,7 +17,10 @@ const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
 
 let server, base, browser, profile;
 
-test.before(async () => {
+// Every test has a bound, so a page that never answers fails instead of hanging.
+const test = (name, fn) => nodeTest(name, { timeout: 120000 }, fn);
+
+before(async () => {
   server = await serve(site, 0);
   base = `http://127.0.0.1:${server.address().port}/`;
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'overtake-chromium-'));
@@ -29,7 +32,7 @@ test.before(async () => {
   });
 });
 
-test.after(async () => {
+after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
   if (profile) fs.rmSync(profile, { recursive: true, force: true });
@@ -229,14 +232,16 @@ test('the service worker serves the game with the network off', async (t) => {
   const page = await context.newPage();
   await page.goto(url);
   await waitForFirstFrame(page);
-  await page.evaluate(async () => {
+  const cached = await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     const cache = await caches.open('overtake-v1');
-    for (;;) {
-      if ((await cache.keys()).some((r) => r.url.endsWith('overtake.data'))) return;
+    for (const end = Date.now() + 30000; Date.now() < end;) {
+      if ((await cache.keys()).some((r) => r.url.endsWith('overtake.data'))) return true;
       await new Promise((r) => setTimeout(r, 100));
     }
+    return false;
   });
+  assert.ok(cached, 'the service worker kept no copy of the game');
   own.closeAllConnections();
   await new Promise((resolve) => own.close(resolve));
   await context.setOffline(true);
