@@ -119,8 +119,11 @@ void BrowserInput::attach() {
     emscripten_set_deviceorientation_callback(this, true, onOrientation);
     emscripten_set_devicemotion_callback(this, true, onMotion);
     emscripten_set_visibilitychange_callback(this, true, onVisibility);
-    watchBackKey();
-    if (coarsePointer()) engine_.input().setMobile(true);
+    // A phone or tablet: its back key pauses (a desktop's back button still leaves the page).
+    if (coarsePointer()) {
+        engine_.input().setMobile(true);
+        watchBackKey();
+    }
 }
 
 void BrowserInput::poll() {

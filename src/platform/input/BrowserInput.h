@@ -6,8 +6,8 @@ class Engine;
 
 // The page's own input beside the window driver's keyboard, mouse and pad
 // (the browser build): every finger on the canvas as a touch of its own,
-// the device's tilt as the accelerometer, the back key (the page's history
-// going back) as Escape, and the page hidden as a focus loss. Attach after
+// the device's tilt as the accelerometer, on a touch screen the back key
+// (the page's history going back) as Escape, and the page hidden as a focus loss. Attach after
 // the window is open; poll once a frame.
 class BrowserInput {
 public:
