@@ -118,6 +118,24 @@ test('an unknown level in the address is named on the page with the levels there
   await page.waitForFunction(() => /unknown scene 'Nowhere'.*highway/.test(document.getElementById('status').textContent));
 });
 
+test('the tap to start asks for the tilt, starts the sound and goes full screen', async (t) => {
+  const init = () => {
+    window.asked = [];
+    // The permission prompt as the browsers that have one (iOS) offer it.
+    for (const kind of ['DeviceOrientationEvent', 'DeviceMotionEvent'])
+      window[kind].requestPermission = () => { window.asked.push(kind); return Promise.resolve('granted'); };
+    const request = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (options) {
+      window.asked.push('fullscreen');
+      return request.call(this, options);
+    };
+  };
+  const { page } = await openGame(t, phone, '', init);
+  assert.deepStrictEqual(await page.evaluate(() => window.asked.sort()),
+                         ['DeviceMotionEvent', 'DeviceOrientationEvent', 'fullscreen']);
+  await page.waitForFunction(() => typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx.state === 'running');
+});
+
 test('keys held accelerate the car and release it', async (t) => {
   const { page } = await openGame(t, desktop, '?level=highway');
   const start = await waitForProbe(page, (s) => s.car, 'the car');
