@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "classic_menus/levelSelection.h"
+#include "content/ClassicRunScreen.h"
 #include "content/ContentLibrary.h"
 #include "content/LevelTheme.h"
 #include "content/LoadingPanel.h"
@@ -193,7 +195,12 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     // ---------------------------------------------------------- interface
     ObjectBuilder endMenu(engine, "GameEndMenu");
     endMenu.active(false);
-    RunInterface::buildPanels(engine);
+    // A level chosen in the classic level selection runs with the classic
+    // controls and tally; any other with the panel run screen.
+    if (levelSelection::classicRun)
+        ClassicRunScreen::build(engine, lib, endMenu.object());
+    else
+        RunInterface::buildPanels(engine);
     LoadingPanel::build(engine);
 
     // ---------------------------------------------------------- the run

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TextMesh.h"
 #include "platform/system/AppServices.h"
 #include "platform/ui/Ui.h"
 
@@ -105,5 +106,63 @@ TEST_F(ClassicMenuContent, GarageBuysAPaintWithCoinsAndHandsTheLevelToTheSpinner
     tap("LevelSelection/city");
     EXPECT_EQ(levelSelection::levelName, "City");
     EXPECT_TRUE(showing("LoadingSpin"));
+    EXPECT_EQ(problems(), "");
+}
+
+namespace {
+
+class ClassicRunContent : public ClassicMenuContent {
+protected:
+    eng::GameObject* screen(const std::string& path) {
+        for (const char* root : {"ClassicRunScreen", "GameEndMenu"}) {
+            eng::GameObject* r = engine.find(root);
+            if (!r) continue;
+            if (eng::Transform* t = r->transform().find(path)) return &t->gameObject();
+        }
+        return nullptr;
+    }
+    void tapRun(const std::string& path) {
+        eng::GameObject* o = screen(path);
+        ASSERT_NE(o, nullptr) << path;
+        eng::Camera* cam = screen("UICamera")->getComponent<eng::Camera>();
+        const eng::Vec3 p = cam->worldToScreenPoint(o->transform().position());
+        engine.input().queuePointerButton(true, eng::Vec2(p.x, p.y));
+        frames(1);
+        engine.input().queuePointerButton(false, eng::Vec2(p.x, p.y));
+        frames(2);
+    }
+};
+
+}  // namespace
+
+TEST_F(ClassicRunContent, AClassicLevelRunsWithTheClassicScreenAndPaysCoins) {
+    levelSelection::classicRun = true;
+    engine.prefs().setInt("TotalCoins", 500);
+    ASSERT_TRUE(engine.loadSceneNow("highway"));
+    frames(3);
+    EXPECT_EQ(engine.findObjectOfType<UiGamePlay>(), nullptr);
+    ASSERT_NE(screen("pauseIngame"), nullptr);
+    EXPECT_FALSE(GamePlayController::isGameEnded);
+    tapRun("pauseIngame");
+    EXPECT_EQ(engine.time().timeScale(), 0);
+    tapRun("PauseMenu/resume");
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    frames(200);  // the tutorial's 3 s start the run
+    EXPECT_GT(GamePlayController::distTraveled, -1.0);
+
+    GamePlayController::distTraveled = 1.5;
+    CarController::gameEnded.raise(nullptr, {});
+    frames(2);
+    ASSERT_TRUE(screen("PlayAgain")->activeInHierarchy());
+    EXPECT_EQ(GamePlayController::totalCash, 150);
+    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 650);
+    EXPECT_EQ(engine.prefs().getInt("MoneyInBank"), 0) << "the bank balance is the panel's";
+    EXPECT_FALSE(screen("pauseIngame")->activeInHierarchy());
+    frames(240);  // the main-menu button is back 3.8 s after the crash
+    EXPECT_EQ(screen("Cash")->getComponent<eng::TextMesh>()->text, "150");
+    tapRun("mainmenu");
+    frames(3);
+    EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
+    EXPECT_FALSE(levelSelection::classicRun);
     EXPECT_EQ(problems(), "");
 }
