@@ -99,7 +99,7 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     if (eng::GameObject* panelMain = panelMenu.Ui.Panels.MainMenu.get()) {
         ObjectBuilder main(*panelMain);
         ObjectBuilder entry = main.child("Btn_ClassicGarage")
-                                  .rect(Vec2(1, 1), Vec2(1, 1), Vec2(-24, -24), Vec2(300, 64))
+                                  .rect(Vec2(1, 0), Vec2(1, 0), Vec2(-24, 24), Vec2(300, 64))
                                   .image(Color(0.14f, 0.2f, 0.32f, 0.95f));
         entry.child("Caption").stretch().label("CLASSIC GARAGE", 26, kWhite);
         auto& router = entry.add<UiButtonHandler>();

@@ -1,19 +1,16 @@
 #include "run_ui/TiltTuto.h"
 
 #include "data/Prefs.h"
+#include "data/TutorialCounter.h"
 #include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/TweenService.h"
 
 void TiltTuto::onEnable() {
-    eng::PrefStore& prefs = engine().prefs();
-    const int shown = prefs.getInt(Prefs::tiltPlayTimes, 0);
-    if (shown > 2) {
-        engine().destroy(gameObject());
-    } else {
+    if (TutorialCounter::TakeShowing(engine().prefs(), Prefs::tiltPlayTimes))
         transform().setLocalScale(eng::Vec3(1, 1, 1));
-        prefs.setInt(Prefs::tiltPlayTimes, shown + 1);
-    }
+    else
+        engine().destroy(gameObject());
     if (description) {
         originalScale = description->transform().localScale();
         description->transform().setLocalScale(eng::Vec3(0, 0, 0));
