@@ -39,6 +39,11 @@ void MainMenu::SetupAllCarsForTheFirstTime() {
         for (std::size_t i = 0; i < carMeshObj.size(); ++i)
             if (const eng::GameObject* m = carMeshObj[i].get()) WriteFirstRunCar(prefs, static_cast<int>(i), m->name());
     });
+    // The catalogue saves its stats under the same "car" + N + "Speed" keys,
+    // so a catalogue saved before this first start would leave the starter
+    // cars without their classic ownership: it is written wherever missing.
+    for (std::size_t n = 0; n < FirstRunValues::StarterCars.size(); ++n)
+        if (!prefs.hasKey(Prefs::CarPurchasedKey(n))) prefs.setInt(Prefs::CarPurchasedKey(n), FirstRunValues::StarterCars[n].owned);
 }
 
 void MainMenu::onStart() {

@@ -11,6 +11,7 @@
 
 std::string levelSelection::levelName;
 bool levelSelection::classicRun = false;
+int levelSelection::panelCarIndex = -1;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("levelSelection", &levelSelection::ResetStatics);
@@ -19,6 +20,7 @@ namespace {
 void levelSelection::ResetStatics() {
     levelName.clear();
     classicRun = false;
+    panelCarIndex = -1;
 }
 
 std::string levelSelection::LevelFor(const std::string& buttonName) {

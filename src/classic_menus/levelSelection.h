@@ -22,6 +22,9 @@ public:
     // True from the choice of a level here until the menu scene is built
     // again: the level then runs with the classic controls and tally.
     static bool classicRun;
+    // The catalogue's selected car while a classic run drives the garage's
+    // car instead; -1 when no classic run has replaced it.
+    static int panelCarIndex;
 
     std::vector<eng::Ref<eng::Renderer>> buttonRenders;  // [0] the back button
     std::vector<std::string> buttonTexture;              // [0] normal, [1] pressed

@@ -25,6 +25,7 @@
 #include "run/GamePlayController.h"
 #include "run/Visibility.h"
 #include "run/carCamera.h"
+#include "run_ui/ClassicRunCar.h"
 #include "sound/AudioHandler.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundController.h"
@@ -145,6 +146,7 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     // Settings first: the host loads the catalogue and settings as it is created.
     ObjectBuilder settings(engine, "MainManager");
     MainManager::addTo(settings.object());
+    if (levelSelection::classicRun) settings.add<ClassicRunCar>();
     ObjectBuilder(engine, "AudioManager").add<AudioManager>();
     sound(engine, lib);
     ObjectBuilder(engine, "AccelerationIndicator").add<AccelerationIndicator>();

@@ -23,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "run_ui/ClassicRunCar.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
@@ -206,6 +207,8 @@ void MenuScene::buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibr
     // Settings first: the host loads the catalogue and settings as it is created.
     ObjectBuilder settings(engine, "MainManager");
     MainManager::addTo(settings.object());
+    // After the host: the catalogue's selection comes back from a classic run.
+    settings.add<ClassicRunCar>().role = ClassicRunCar::Role::GiveTheSelectionBack;
     ObjectBuilder(engine, "AudioManager").add<AudioManager>();
     ObjectBuilder(engine, "ScreenNeverSleep").add<ScreenNeverSleep>();
 

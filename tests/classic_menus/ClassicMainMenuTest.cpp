@@ -115,3 +115,14 @@ TEST(ClassicLevelSelection, BackReturnsToTheGarageAndOtherNamesDoNothing) {
     EXPECT_TRUE(scene.garageObj->activeSelf());
     EXPECT_FALSE(scene.spinner->activeSelf());
 }
+
+TEST(ClassicFirstRun, StatsSavedByTheCatalogueFirstStillLeaveCarZeroOwned) {
+    ClassicScene scene;
+    scene.launch.prefs().setInt("car0Speed", 25);  // as the catalogue saves it
+    scene.launch.prefs().setInt("car1Speed", 40);
+    scene.start(false);
+    EXPECT_EQ(scene.stored("iscar0Purchased"), 1);
+    EXPECT_EQ(scene.stored("iscar1Purchased"), 0);
+    EXPECT_EQ(scene.stored("car1Speed"), 40) << "stats the catalogue stored stay";
+    EXPECT_EQ(scene.stored("car2Speed"), 55);
+}

@@ -130,8 +130,12 @@ struct ClassState : ::testing::Test {
              [] {
                  levelSelection::levelName = "City";
                  levelSelection::classicRun = true;
+                 levelSelection::panelCarIndex = 4;
              },
-             [] { return levelSelection::levelName.empty() && !levelSelection::classicRun; }},
+             [] {
+                 return levelSelection::levelName.empty() && !levelSelection::classicRun &&
+                        levelSelection::panelCarIndex == -1;
+             }},
             {"buyPopUP",
              [] {
                  buyPopUP::transactionCost = 2000;
