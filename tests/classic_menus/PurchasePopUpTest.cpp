@@ -76,6 +76,13 @@ TEST_F(PopUp, ACarPurchaseOwnsItAndShowsPlay) {
     scene.garage->showcarINFO();
     scene.tap("buycar");
     ASSERT_TRUE(scene.popUpObj->activeSelf());
+    scene.tap("NO");
+    EXPECT_EQ(scene.stored("iscar2Purchased"), 0);
+    EXPECT_EQ(scene.stored("TotalCoins"), 999999);
+    EXPECT_TRUE(scene.garageObj->activeSelf());
+    EXPECT_TRUE(scene.shown("buycar"));
+    scene.tap("buycar");
+    ASSERT_TRUE(scene.popUpObj->activeSelf());
     scene.tap("YES");
     EXPECT_EQ(scene.stored("iscar2Purchased"), 1);
     EXPECT_EQ(scene.stored("TotalCoins"), 999999 - 8000);
