@@ -1,6 +1,8 @@
 #include "classic_menus/ShowroomPlatformRotate.h"
 
+#include "classic_menus/carSelection.h"
 #include "menu_screens/UiMainMenu.h"
+#include "menu_screens/UiVehicleSelection.h"
 #include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -49,13 +51,24 @@ void ShowroomPlatformRotate::onFixedUpdate() {
 }
 
 void ShowroomPlatformRotate::switchCar() {
-    // The classic garage's switch joins this call when that garage exists.
-    UiMainMenu* menu = uiMainMenuScript();
-    if (!menu) return;
-    if (NextOrPrevious == "Next")
-        menu->FncShowNextcar();
-    else if (NextOrPrevious == "Previous")
-        menu->FncShowPreviouscar();
+    // Whichever menu of the scene is showing the cars acts; the first one
+    // that switches clears goDown, so no second one follows it.
+    const bool next = NextOrPrevious == "Next";
+    if (!next && NextOrPrevious != "Previous") return;
+    if (UiMainMenu* menu = uiMainMenuScript()) {
+        if (next) menu->FncShowNextcar();
+        else menu->FncShowPreviouscar();
+    }
+    if (!goDown) return;
+    if (carSelection* garage = carSelection::Static.get(); garage && garage->isActiveAndEnabled()) {
+        if (next) garage->showNextcar();
+        else garage->showPreviouscar();
+    }
+    if (!goDown) return;
+    if (UiVehicleSelection* panel = UiVehicleSelection::Static.get(); panel && panel->isActiveAndEnabled()) {
+        if (next) panel->showNextcar();
+        else panel->showPreviouscar();
+    }
 }
 
 void ShowroomPlatformRotate::placeTarget(float height, float yaw) {

@@ -5,6 +5,7 @@
 #include "content/AdPlacements.h"
 #include "content/Catalogue.h"
 #include "content/ContentLibrary.h"
+#include "content/Classic3DUi.h"
 #include "content/ContentTextures.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelTheme.h"
@@ -35,6 +36,7 @@ void registerContent(eng::Engine& engine) {
     if (eng::hasThreads) ClipLibrary::prepare();
     auto library = std::make_shared<ContentLibrary>();
     ContentTextures::registerAll();
+    Classic3DUi::registerTextures();
 
     const Catalogue catalogue = Catalogue::read(engine);
     for (const auto& car : catalogue.cars) library->playerCarPaths.push_back(car.templatePath);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "classic_menus/levelSelection.h"
+#include "content/ClassicRunScreen.h"
 #include "content/ContentLibrary.h"
 #include "content/LevelTheme.h"
 #include "content/LoadingPanel.h"
@@ -23,6 +25,7 @@
 #include "run/GamePlayController.h"
 #include "run/Visibility.h"
 #include "run/carCamera.h"
+#include "run_ui/ClassicRunCar.h"
 #include "sound/AudioHandler.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundController.h"
@@ -143,6 +146,7 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     // Settings first: the host loads the catalogue and settings as it is created.
     ObjectBuilder settings(engine, "MainManager");
     MainManager::addTo(settings.object());
+    if (levelSelection::classicRun) settings.add<ClassicRunCar>();
     ObjectBuilder(engine, "AudioManager").add<AudioManager>();
     sound(engine, lib);
     ObjectBuilder(engine, "AccelerationIndicator").add<AccelerationIndicator>();
@@ -193,7 +197,12 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     // ---------------------------------------------------------- interface
     ObjectBuilder endMenu(engine, "GameEndMenu");
     endMenu.active(false);
-    RunInterface::buildPanels(engine);
+    // A level chosen in the classic level selection runs with the classic
+    // controls and tally; any other with the panel run screen.
+    if (levelSelection::classicRun)
+        ClassicRunScreen::build(engine, lib, endMenu.object());
+    else
+        RunInterface::buildPanels(engine);
     LoadingPanel::build(engine);
 
     // ---------------------------------------------------------- the run

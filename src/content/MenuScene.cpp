@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "classic_menus/GarageSwitch.h"
 #include "classic_menus/ShowroomPlatformRotate.h"
+#include "classic_menus/levelSelection.h"
 #include "classic_menus/menuCarWheels.h"
 #include "content/Catalogue.h"
+#include "content/ClassicMenuScene.h"
 #include "content/ContentLibrary.h"
 #include "content/LoadingPanel.h"
 #include "content/MenuInterface.h"
@@ -13,11 +16,14 @@
 #include "content/ObjectBuilder.h"
 #include "content/PlayerCars.h"
 #include "data/MainManager.h"
+#include "data/Prefs.h"
 #include "data/SO_PlayerVehicles.h"
 #include "menu_screens/UiMainMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "run_ui/ClassicRunCar.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
@@ -72,7 +78,7 @@ std::shared_ptr<eng::Mesh> wallMesh() {
     });
 }
 
-void camera(eng::Engine& engine) {
+eng::GameObject& camera(eng::Engine& engine) {
     // A front three-quarter view of the car on the lift; at the low point the
     // car is below the bottom of the frame, under the floor.
     ObjectBuilder cam(engine, "Main Camera");
@@ -83,6 +89,7 @@ void camera(eng::Engine& engine) {
     c.farClip = 200;
     c.clearFlags = eng::CameraClearFlags::SolidColor;
     c.clearColor = kBackdrop;
+    return cam.object();
 }
 
 void lights(eng::Engine& engine) {
@@ -107,7 +114,8 @@ void lights(eng::Engine& engine) {
 
 // The lift with one model per catalogue car, each with its saved wheel set from
 // "CarWheelsMenu/"; only the selected car is shown.
-eng::GameObject& showroom(eng::Engine& engine, ContentLibrary& lib, const Catalogue& catalogue, UiMainMenu& menu) {
+eng::GameObject& showroom(eng::Engine& engine, ContentLibrary& lib, const Catalogue& catalogue, UiMainMenu& menu,
+                          bool classic) {
     ObjectBuilder floor(engine, "ShowroomFloor");
     floor.at(0, MenuScene::platformRestHeight, 0)
         .mesh(floorMesh(), lib.material("ShowroomFloor", Color(0.16f, 0.17f, 0.2f)));
@@ -136,7 +144,14 @@ eng::GameObject& showroom(eng::Engine& engine, ContentLibrary& lib, const Catalo
         int wheels = 0;
         if (vehicles && i < vehicles->ClsCars.size() && vehicles->ClsCars[i].SO_VehicleWheels)
             wheels = vehicles->ClsCars[i].SO_VehicleWheels->CurWheelsId;
-        const std::string path = "CarWheelsMenu/" + car.name + "/" + car.name + "_WS_" + std::to_string(wheels + 1);
+        std::string path = "CarWheelsMenu/" + car.name + "/" + car.name + "_WS_" + std::to_string(wheels + 1);
+        if (classic) {
+            // The classic main menu fits cars 0 to 5 itself; the others wear
+            // their classic set from the start.
+            if (i < 6) continue;
+            path = "CarWheelsMenu/" + car.name + "/" +
+                   engine.prefs().getString(Prefs::CarWheelsKey(i), car.name + "_WS_2");
+        }
         if (eng::PrefabRef prefab = engine.resources().prefab(path)) {
             if (eng::GameObject* set = engine.instantiate(prefab)) {
                 set->setParent(&model.object());
@@ -192,10 +207,16 @@ void MenuScene::buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibr
     // Settings first: the host loads the catalogue and settings as it is created.
     ObjectBuilder settings(engine, "MainManager");
     MainManager::addTo(settings.object());
+    // After the host: the catalogue's selection comes back from a classic run.
+    settings.add<ClassicRunCar>().role = ClassicRunCar::Role::GiveTheSelectionBack;
     ObjectBuilder(engine, "AudioManager").add<AudioManager>();
     ObjectBuilder(engine, "ScreenNeverSleep").add<ScreenNeverSleep>();
 
-    camera(engine);
+    // A level started from here next is a panel run unless the classic level
+    // selection says otherwise.
+    levelSelection::classicRun = false;
+    const bool classic = GarageSwitch::ClassicChosen(engine.prefs());
+    eng::GameObject& mainCamera = camera(engine);
     lights(engine);
     std::size_t paints = 0, wheels = 6;
     for (const auto& car : catalogue.cars) paints = std::max(paints, car.paints.size());
@@ -203,7 +224,10 @@ void MenuScene::buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibr
         for (const auto& car : vehicles->ClsCars)
             if (car.SO_VehicleWheels) wheels = std::max(wheels, car.SO_VehicleWheels->ClsWheels.size());
     UiMainMenu& menu = MenuInterface::build(engine, static_cast<int>(paints), static_cast<int>(wheels));
-    showroom(engine, lib, catalogue, menu);
+    eng::GameObject& platform = showroom(engine, lib, catalogue, menu, classic);
+    std::vector<eng::GameObject*> models;
+    for (const auto& m : menu.Vehicles) models.push_back(m.get());
+    ClassicMenuScene::build(engine, lib, models, platform, mainCamera, menu, classic);
     LoadingPanel::build(engine);
     music(engine, lib);
 }

@@ -22,6 +22,20 @@ std::string Prefs::CarPurchasedKey(std::size_t car) { return carKey("iscar", car
 
 std::string Prefs::CarColorKey(std::size_t car) { return carKey("Car", car, "Color"); }
 
+std::string Prefs::CarUpgradedKey(std::size_t car, const std::string& stat) {
+    return "car" + std::to_string(car) + "Upgraded" + stat;
+}
+
+std::string Prefs::CarStatKey(std::size_t car, const std::string& stat) { return "car" + std::to_string(car) + stat; }
+
+std::string Prefs::CarWheelsKey(std::size_t car) { return carKey("car", car, "Wheels"); }
+
+std::string Prefs::PaintOwnedKey(const std::string& car, const std::string& colour) {
+    return car + "Colors/" + car + "_" + colour;
+}
+
+std::string Prefs::WheelsOwnedKey(const std::string& car, const std::string& suffix) { return car + suffix; }
+
 std::string Prefs::OwnedKey(const std::string& vehicle, const std::string& entry) { return vehicle + entry; }
 
 std::string Prefs::ChosenColorKey(const std::string& vehicle) { return vehicle + "CurColorId"; }

@@ -33,6 +33,11 @@ struct Prefs {
     static constexpr const char* RemoveAds = "RemoveAds";
     static constexpr const char* InitialCarsSetupComplete = "InitialCarsSetupComplete";
 
+    // The classic garage's car number (a key apart from the catalogue's "SelectedCarIndex").
+    static constexpr const char* selectedCarIndex = "selectedCarIndex";
+    // 1 while the menu scene opens on the classic 3D menus instead of the panel menu.
+    static constexpr const char* ClassicGarage = "ClassicGarage";
+
     // The screenshot counter.
     static constexpr const char* number = "number";
 
@@ -50,6 +55,16 @@ struct Prefs {
     static std::string CarPurchasedKey(std::size_t car);
     // "Car" + N + "Color": the paint the player car is painted with.
     static std::string CarColorKey(std::size_t car);
+    // "car" + N + "Upgraded" + stat: upgrades bought for a stat ("Speed", "Handling", "Brakes").
+    static std::string CarUpgradedKey(std::size_t car, const std::string& stat);
+    // "car" + N + stat: a stat by its word, as the classic upgrades name it.
+    static std::string CarStatKey(std::size_t car, const std::string& stat);
+    // "car" + N + "Wheels": the classic wheel set fitted, Name + "_WS_" + k.
+    static std::string CarWheelsKey(std::size_t car);
+    // Name + "Colors/" + Name + "_" + colour word: a classic paint owned.
+    static std::string PaintOwnedKey(const std::string& car, const std::string& colour);
+    // Name + suffix ("_WS_2" ...): a classic wheel set owned.
+    static std::string WheelsOwnedKey(const std::string& car, const std::string& suffix);
     // Vehicle + entry name: ownership of a catalogue paint or wheel set
     // (the vehicle's own ownership key is its name alone).
     static std::string OwnedKey(const std::string& vehicle, const std::string& entry);

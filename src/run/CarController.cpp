@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "classic_menus/carSelection.h"
 #include "data/HelperScript.h"
 #include "data/IfPresent.h"
 #include "data/Prefs.h"
@@ -846,4 +847,4 @@ UiGamePlay* CarController::uiGamePlayScript() {
 
 // The classic garage's car number that names the paint key; the garage does not
 // publish its number to the run, so this is car 0.
-int CarController::paintKeyCarIndex() { return 0; }
+int CarController::paintKeyCarIndex() { return carSelection::carIndex; }

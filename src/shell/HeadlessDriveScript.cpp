@@ -99,10 +99,31 @@ const std::vector<ActionReader>& actionReaders() {
              a.down = down->get<bool>();
              return true;
          }},
+        {"drag", Kind::Drag, {"to", "duration"},
+         [](const json& line, const json& v, Action& a, std::string& error) {
+             auto point = [](const json& p, float (&out)[2]) {
+                 double x = 0, y = 0;
+                 if (!p.is_array() || p.size() != 2 || !finiteNumber(p[0], x) || !finiteNumber(p[1], y)) return false;
+                 out[0] = static_cast<float>(x);
+                 out[1] = static_cast<float>(y);
+                 return true;
+             };
+             auto to = line.find("to");
+             auto duration = line.find("duration");
+             if (!point(v, a.from) || to == line.end() || !point(*to, a.to)) {
+                 error = "\"drag\" and \"to\" must be screen points [x, y] in pixels";
+                 return false;
+             }
+             if (duration == line.end() || !finiteNumber(*duration, a.duration) || a.duration < 0 || a.duration > 60) {
+                 error = "\"drag\" needs \"duration\", seconds from 0 to 60";
+                 return false;
+             }
+             return true;
+         }},
         {"tap", Kind::Tap, {},
          [](const json&, const json& v, Action& a, std::string& error) {
              if (!v.is_string() || v.get<std::string>().empty()) {
-                 error = "\"tap\" must name an interface object, e.g. \"Btn_Pause\"";
+                 error = "\"tap\" must name an interface or 3D object, e.g. \"Btn_Pause\"";
                  return false;
              }
              a.name = v.get<std::string>();

@@ -15,10 +15,11 @@
 //   {"t":4,"axis":"Horizontal","value":0.5}
 //   {"t":30,"tilt":0.2}              accelerometer x
 //   {"t":2,"key":"Space","down":true}
-//   {"t":12,"tap":"Btn_Pause"}       press and release over a named interface object
+//   {"t":12,"tap":"Btn_Pause"}       press and release over a named interface or 3D object
+//   {"t":3,"drag":[600,300],"to":[900,320],"duration":0.5}   a pointer drag, screen pixels (origin bottom-left)
 class HeadlessDriveScript {
 public:
-    enum class Kind { Hold, Release, Axis, Tilt, Key, Tap };
+    enum class Kind { Hold, Release, Axis, Tilt, Key, Tap, Drag };
     enum class Pedal { Accelerate, Brake };
 
     struct Action {
@@ -29,6 +30,8 @@ public:
         float value = 0;                  // Axis, Tilt
         eng::Key key = eng::Key::Unknown; // Key
         bool down = false;                // Key
+        float from[2] = {0, 0}, to[2] = {0, 0};  // Drag: screen pixels
+        double duration = 0;              // Drag: seconds from press to release
         std::size_t line = 0;             // 1-based line in the script
     };
 

@@ -11,12 +11,15 @@
 #include "run/AccelerationIndicator.h"
 #include "run/CarController.h"
 #include "run/GamePlayController.h"
+#include "run_ui/EndScoreDisplayer.h"
 #include "run_ui/PedalButton.h"
 #include "run_ui/UiGamePlay.h"
 #include "shell/HeadlessAutopilot.h"
 #include "shell/HeadlessJsonLine.h"
 #include "shell/HeadlessTap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -186,7 +189,28 @@ void HeadlessRun::apply(const HeadlessDriveScript::Action& a) {
         else engine_.log().error(where + ": " + tap.what);
         break;
     }
+    case Kind::Drag:
+        // Pressed before the next frame, then a move each frame, then let go.
+        drag_.from = eng::Vec2(a.from[0], a.from[1]);
+        drag_.to = eng::Vec2(a.to[0], a.to[1]);
+        drag_.frames = std::max(1, static_cast<int>(std::lround(a.duration / frameSeconds)));
+        drag_.done = 0;
+        input.queuePointerButton(true, drag_.from);
+        break;
     }
+}
+
+void HeadlessRun::advanceDrag() {
+    if (drag_.done < 0) return;
+    eng::Input& input = engine_.input();
+    if (drag_.done < drag_.frames) {
+        ++drag_.done;
+        const float f = static_cast<float>(drag_.done) / static_cast<float>(drag_.frames);
+        input.queuePointerMove(drag_.from + (drag_.to - drag_.from) * f);
+        return;
+    }
+    input.queuePointerButton(false, drag_.to);
+    drag_.done = -1;
 }
 
 bool HeadlessRun::inLevel() const { return engine_.scenes().activeIndex() >= 2; }
@@ -215,6 +239,7 @@ void HeadlessRun::beforeFrame(std::int64_t frame) {
     // The script's clock: frames run since the run started; it keeps going
     // while the game is paused, so a script can press resume.
     const double now = eng::Time::toSeconds(frame * eng::Time::toTicks(frameSeconds));
+    advanceDrag();
     for (const HeadlessDriveScript::Action& a : script_.takeDue(now)) apply(a);
     if (autopilot_ && level) {
         autopilot_->beforeFrame(engine_, engine_.time().timeSinceLevelLoad());
@@ -231,8 +256,14 @@ bool HeadlessRun::tallyDone() {
     // The tally's last step resets the checkpoint offset and slides the two buttons in.
     if (GamePlayController::checkpointOffset != 0) return false;
     UiGamePlay* ui = engine_.findObjectOfType<UiGamePlay>();
-    if (!ui) return true;
     eng::TweenService& tweens = engine_.tweens();
+    if (!ui) {
+        // The classic tally's buttons.
+        if (EndScoreDisplayer* classic = engine_.findObjectOfType<EndScoreDisplayer>())
+            for (const eng::Ref<eng::GameObject>& b : {classic->playAgainButton, classic->mainMenuButton})
+                if (b && tweens.isTweening(*b)) return false;
+        return true;
+    }
     for (const eng::Ref<eng::GameObject>& b : {ui->Ui.Buttons.Replay, ui->Ui.Buttons.MainMenu})
         if (b && tweens.isTweening(*b)) return false;
     return true;

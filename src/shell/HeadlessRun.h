@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "shell/HeadlessDriveScript.h"
 #include "shell/HeadlessRecorder.h"
 
@@ -93,6 +94,8 @@ private:
     // Presses an on-screen pedal of the slot's kind (0 accelerator, 1 brake); false when none is there.
     bool pressOnScreenPedal(int slot);
     bool tallyDone();
+    // A scripted drag under way: the pointer moves a step each frame, then lets go.
+    void advanceDrag();
 
     eng::Engine& engine_;
     Options options_;
@@ -118,6 +121,11 @@ private:
     std::optional<double> endAt_;
     double endedAt_ = -1;
     bool traceFailed_ = false;
+    struct Drag {
+        eng::Vec2 from{0, 0}, to{0, 0};
+        int frames = 0;  // moves before the release
+        int done = -1;   // moves made; -1 when no drag is under way
+    } drag_;
     bool autopilotBrake_ = false;
     // Pedals held through the interface: accelerator, brake.
     std::array<eng::Ref<PedalButton>, 2> pressedPedal_;

@@ -1,5 +1,9 @@
 #include "shell/HeadlessTap.h"
 
+#include <cstdio>
+
+#include "shell/HeadlessWorldTap.h"
+
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -50,7 +54,11 @@ eng::GameObject* HeadlessTap::findOnCanvas(eng::Engine& engine, const std::strin
 
 HeadlessTap::Outcome HeadlessTap::tap(eng::Engine& engine, const std::string& objectName) {
     eng::GameObject* object = findOnCanvas(engine, objectName);
-    if (!object) return {false, "no active interface object named " + quoted(objectName)};
+    if (!object) {
+        // A 3D menu object, tapped through the camera that shows it.
+        bool found = false;
+        return HeadlessWorldTap::tap(engine, objectName, found);
+    }
     const eng::Rect rect = eng::RectTransform::layoutOf(*object).rect;
     const eng::Rect screen(0, 0, static_cast<float>(engine.app().screenWidth()),
                            static_cast<float>(engine.app().screenHeight()));

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "classic_menus/MouseDrag.h"
 #include "classic_menus/ShowroomPlatformRotate.h"
+#include "classic_menus/buyPopUP.h"
 #include "classic_menus/carSelection.h"
 #include "classic_menus/levelSelection.h"
 #include "classic_menus/menuCarWheels.h"
@@ -22,11 +24,13 @@
 #include "platform/core/Resources.h"
 #include "menu_screens/UiMainMenu.h"
 #include "menu_screens/UiManager.h"
+#include "menu_screens/UiVehicleSelection.h"
 #include "platform/engine/Engine.h"
 #include "run/AccelerationIndicator.h"
 #include "run/CarController.h"
 #include "run/GamePlayController.h"
 #include "run/carCamera.h"
+#include "run_ui/UIControl.h"
 #include "run_ui/UiGamePlay.h"
 #include "sound/AudioManager.h"
 #include "sound/SO_AudioManager.h"
@@ -112,10 +116,49 @@ struct ClassState : ::testing::Test {
             {"SO_AudioManager",
              [this] { SO_AudioManager::Load(engine.resources(), "SO_AudioManager")->RpmPitchDivisionFactor = 5; },
              [this] { return SO_AudioManager::Load(engine.resources(), "SO_AudioManager")->RpmPitchDivisionFactor == 0; }},
-            {"carSelection", [] { carSelection::carTransformName = "BMW"; },
-             [] { return carSelection::carTransformName.empty(); }},
-            {"levelSelection", [] { levelSelection::levelName = "City"; },
-             [] { return levelSelection::levelName.empty(); }},
+            {"carSelection",
+             [] {
+                 carSelection::carTransformName = "BMW";
+                 carSelection::carIndex = 3;
+                 carSelection::canRenderGUI = true;
+             },
+             [] {
+                 return carSelection::carTransformName.empty() && carSelection::carIndex == 0 &&
+                        !carSelection::canRenderGUI && carSelection::wheelSetName.empty();
+             }},
+            {"levelSelection",
+             [] {
+                 levelSelection::levelName = "City";
+                 levelSelection::classicRun = true;
+                 levelSelection::panelCarIndex = 4;
+             },
+             [] {
+                 return levelSelection::levelName.empty() && !levelSelection::classicRun &&
+                        levelSelection::panelCarIndex == -1;
+             }},
+            {"buyPopUP",
+             [] {
+                 buyPopUP::transactionCost = 2000;
+                 buyPopUP::transactionType = buyPopUP::PaintTransaction;
+                 buyPopUP::wheelButtonName = "button_WS_2";
+             },
+             [] {
+                 return buyPopUP::transactionCost == 0 && buyPopUP::transactionType.empty() &&
+                        buyPopUP::wheelButtonName.empty();
+             }},
+            {"MouseDrag",
+             [] {
+                 MouseDrag::isDrag = true;
+                 MouseDrag::isMousePressed = true;
+             },
+             [] { return !MouseDrag::isDrag && !MouseDrag::isMousePressed; }},
+            {"UiVehicleSelection",
+             [] {
+                 UiVehicleSelection::carIndex = 2;
+                 UiVehicleSelection::carTransformName = "GT";
+             },
+             [] { return UiVehicleSelection::carIndex == 0 && UiVehicleSelection::carTransformName.empty(); }},
+            {"UIControl", [] { UIControl::isBrakesOn = true; }, [] { return !UIControl::isBrakesOn; }},
             {"ShowroomPlatformRotate",
              [] { ShowroomPlatformRotate::goDown = true, ShowroomPlatformRotate::NextOrPrevious = "Next"; },
              [] { return !ShowroomPlatformRotate::goDown && ShowroomPlatformRotate::NextOrPrevious.empty(); }},

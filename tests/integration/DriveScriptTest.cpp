@@ -20,12 +20,13 @@ TEST(DriveScript, ReadsEveryActionKindInTimeOrderSkippingBlanksAndComments) {
         "{\"t\":4,\"hold\":\"brake\"}\n"
         "{\"t\":30,\"tilt\":0.2}\n"
         "{\"t\":2,\"key\":\"Space\",\"down\":true}\n"
-        "{\"t\":12.5,\"tap\":\"Btn_Pause\"}\n");
+        "{\"t\":12.5,\"tap\":\"Btn_Pause\"}\n"
+        "{\"t\":40,\"drag\":[600,300],\"to\":[900.5,320],\"duration\":0.5}\n");
     Script s;
     std::string error;
     ASSERT_TRUE(Script::parse(in, "drive.jsonl", s, error)) << error;
     const auto& a = s.actions();
-    ASSERT_EQ(a.size(), 7u);
+    ASSERT_EQ(a.size(), 8u);
 
     EXPECT_EQ(a[0].kind, Script::Kind::Hold);
     EXPECT_EQ(a[0].pedal, Script::Pedal::Accelerate);
@@ -45,13 +46,18 @@ TEST(DriveScript, ReadsEveryActionKindInTimeOrderSkippingBlanksAndComments) {
     EXPECT_EQ(a[5].name, "Btn_Pause");
     EXPECT_EQ(a[6].kind, Script::Kind::Tilt);
     EXPECT_FLOAT_EQ(a[6].value, 0.2f);
+    EXPECT_EQ(a[7].kind, Script::Kind::Drag);
+    EXPECT_FLOAT_EQ(a[7].from[0], 600);
+    EXPECT_FLOAT_EQ(a[7].to[0], 900.5f);
+    EXPECT_FLOAT_EQ(a[7].to[1], 320);
+    EXPECT_DOUBLE_EQ(a[7].duration, 0.5);
 
     // Handed out once each, as their time comes.
     EXPECT_EQ(s.takeDue(0).size(), 1u);
     EXPECT_EQ(s.takeDue(3.99).size(), 1u);
     EXPECT_EQ(s.takeDue(4).size(), 2u);
     EXPECT_TRUE(s.takeDue(4).empty());
-    EXPECT_EQ(s.takeDue(1000).size(), 3u);
+    EXPECT_EQ(s.takeDue(1000).size(), 4u);
     EXPECT_TRUE(s.finished());
 }
 
@@ -77,7 +83,12 @@ TEST(DriveScript, BadLinesNameTheLineAndWhatIsWrong) {
         {"{\"t\":0,\"key\":\"NoSuchKey\",\"down\":true}", "\"key\" must name a key"},
         {"{\"t\":0,\"key\":\"Space\"}", "needs \"down\""},
         {"{\"t\":0,\"key\":\"Space\",\"down\":1}", "needs \"down\""},
-        {"{\"t\":0,\"tap\":\"\"}", "\"tap\" must name an interface object"},
+        {"{\"t\":0,\"tap\":\"\"}", "\"tap\" must name an interface or 3D object"},
+        {"{\"t\":0,\"drag\":[1,2],\"duration\":1}", "\"drag\" and \"to\" must be screen points"},
+        {"{\"t\":0,\"drag\":[1],\"to\":[3,4],\"duration\":1}", "\"drag\" and \"to\" must be screen points"},
+        {"{\"t\":0,\"drag\":[1,2],\"to\":\"x\",\"duration\":1}", "\"drag\" and \"to\" must be screen points"},
+        {"{\"t\":0,\"drag\":[1,2],\"to\":[3,4]}", "needs \"duration\""},
+        {"{\"t\":0,\"drag\":[1,2],\"to\":[3,4],\"duration\":-1}", "needs \"duration\""},
         {"{\"t\":0,\"hold\":\"brake\",\"vaule\":1}", "unknown field \"vaule\""},
         {"{\"t\":0,\"tilt\":0.1,\"value\":1}", "unknown field \"value\""},
     };

@@ -72,9 +72,9 @@ TEST_F(TapScreen, ReachesWhatAFingerThereWouldOrSaysWhyNot) {
         {"Covered", false, "\"Covered\" is covered by \"Top\"", {}},
         {"UnderSheet", false, "\"UnderSheet\" is covered by an element that takes no presses", {}},
         {"Off", false, "\"Off\" takes no presses now", {}},
-        {"Hidden", false, "no active interface object named \"Hidden\"", {}},
+        {"Hidden", false, "no active interface or 3D object named \"Hidden\"", {}},
         {"Far", false, "\"Far\" is not on the screen", {}},
-        {"Nobody", false, "no active interface object named \"Nobody\"", {}},
+        {"Nobody", false, "no active interface or 3D object named \"Nobody\"", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

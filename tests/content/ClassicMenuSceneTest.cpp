@@ -1,0 +1,168 @@
+#include "ContentFixture.h"
+#include "classic_menus/MouseDrag.h"
+#include "classic_menus/buyPopUP.h"
+#include "classic_menus/carSelection.h"
+#include "classic_menus/levelSelection.h"
+#include "classic_menus/menuCarWheels.h"
+#include "data/TotalCoins.h"
+#include "menu_screens/UiMainMenu.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextMesh.h"
+#include "platform/system/AppServices.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+
+// The menu scene with the classic menus, driven by taps at the projected
+// points of their 3D buttons.
+class ClassicMenuContent : public ContentTest {
+protected:
+    void open() {
+        ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
+        frames(3);
+    }
+    eng::GameObject* object(const std::string& path) {
+        eng::GameObject* root = engine.find("ClassicMenus");
+        if (!root) return nullptr;
+        eng::Transform* t = root->transform().find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    bool showing(const std::string& path) {
+        eng::GameObject* o = object(path);
+        return o && o->activeInHierarchy();
+    }
+    void tap(const std::string& path) {
+        eng::GameObject* o = object(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path;
+        eng::Camera* cam = object("ClassicUICamera")->getComponent<eng::Camera>();
+        const eng::Vec3 p = cam->worldToScreenPoint(o->transform().position());
+        ASSERT_GT(p.x, 0) << path;
+        ASSERT_LT(p.x, engine.app().screenWidth()) << path;
+        ASSERT_GT(p.y, 0) << path;
+        ASSERT_LT(p.y, engine.app().screenHeight()) << path;
+        engine.input().queuePointerButton(true, eng::Vec2(p.x, p.y));
+        frames(1);
+        engine.input().queuePointerButton(false, eng::Vec2(p.x, p.y));
+        frames(3);
+    }
+    std::string problems() {
+        std::string out;
+        for (const auto& line : engine.log().lines())
+            if (line.level == eng::LogLevel::Error) out += line.text + "\n";
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ClassicMenuContent, ThePanelMenuSwitchesToTheClassicMenusAndBackAndTheChoiceIsKept) {
+    open();
+    EXPECT_FALSE(showing("MainMenuScreen"));
+    ASSERT_TRUE(engine.ui().tap("Btn_ClassicGarage"));
+    frames(8);
+    EXPECT_EQ(engine.prefs().getInt("ClassicGarage"), 1);
+    EXPECT_TRUE(showing("MainMenuScreen"));
+    UiMainMenu* panel = engine.findObjectOfType<UiMainMenu>();
+    EXPECT_EQ(panel, nullptr) << "the panel menu is hidden";
+    // A new launch opens on the classic menus again.
+    open();
+    EXPECT_TRUE(showing("MainMenuScreen"));
+    tap("MainMenuScreen/panelMenu");
+    frames(8);
+    EXPECT_EQ(engine.prefs().getInt("ClassicGarage"), 0);
+    EXPECT_FALSE(showing("MainMenuScreen"));
+    EXPECT_NE(engine.findObjectOfType<UiMainMenu>(), nullptr);
+    EXPECT_EQ(problems(), "");
+}
+
+TEST_F(ClassicMenuContent, GarageBuysAPaintWithCoinsAndHandsTheLevelToTheSpinner) {
+    engine.prefs().setInt("ClassicGarage", 1);
+    open();
+    ASSERT_TRUE(showing("MainMenuScreen"));
+    EXPECT_EQ(engine.prefs().getInt("InitialCarsSetupComplete"), 1);
+    ASSERT_TRUE(menuCarWheels::eachCarCurrentWheels[0]);
+    frames(40);  // the buttons slide in
+    tap("MainMenuScreen/Buttons/Play");
+    ASSERT_TRUE(showing("CarSelection"));
+    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 999999);
+    frames(30);
+    tap("CarSelection/Controls/paint");
+    ASSERT_TRUE(showing("CarSelection/PaintParent"));
+    tap("CarSelection/PaintParent/colorBlue");
+    ASSERT_TRUE(showing("BuyPopUp"));
+    EXPECT_FALSE(showing("CarSelection/Controls"));
+    tap("BuyPopUp/YES");
+    EXPECT_FALSE(showing("BuyPopUp"));
+    const std::string car = carSelection::carTransformName;
+    EXPECT_EQ(engine.prefs().getInt(car + "Colors/" + car + "_Blue"), 1);
+    EXPECT_EQ(engine.prefs().getString("Car0Color"), car + "_Blue");
+    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 999999 - 2000);
+    tap("CarSelection/Controls/play");
+    ASSERT_TRUE(showing("LevelSelection"));
+    tap("LevelSelection/city");
+    EXPECT_EQ(levelSelection::levelName, "City");
+    EXPECT_TRUE(showing("LoadingSpin"));
+    EXPECT_EQ(problems(), "");
+}
+
+namespace {
+
+class ClassicRunContent : public ClassicMenuContent {
+protected:
+    eng::GameObject* screen(const std::string& path) {
+        for (const char* root : {"ClassicRunScreen", "GameEndMenu"}) {
+            eng::GameObject* r = engine.find(root);
+            if (!r) continue;
+            if (eng::Transform* t = r->transform().find(path)) return &t->gameObject();
+        }
+        return nullptr;
+    }
+    void tapRun(const std::string& path) {
+        eng::GameObject* o = screen(path);
+        ASSERT_NE(o, nullptr) << path;
+        eng::Camera* cam = screen("UICamera")->getComponent<eng::Camera>();
+        const eng::Vec3 p = cam->worldToScreenPoint(o->transform().position());
+        engine.input().queuePointerButton(true, eng::Vec2(p.x, p.y));
+        frames(1);
+        engine.input().queuePointerButton(false, eng::Vec2(p.x, p.y));
+        frames(2);
+    }
+};
+
+}  // namespace
+
+TEST_F(ClassicRunContent, AClassicLevelRunsWithTheClassicScreenAndPaysCoins) {
+    levelSelection::classicRun = true;
+    engine.prefs().setInt("TotalCoins", 500);
+    ASSERT_TRUE(engine.loadSceneNow("highway"));
+    frames(3);
+    EXPECT_EQ(engine.findObjectOfType<UiGamePlay>(), nullptr);
+    ASSERT_NE(screen("pauseIngame"), nullptr);
+    EXPECT_FALSE(GamePlayController::isGameEnded);
+    tapRun("pauseIngame");
+    EXPECT_EQ(engine.time().timeScale(), 0);
+    tapRun("PauseMenu/resume");
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    frames(200);  // the tutorial's 3 s start the run
+    EXPECT_GT(GamePlayController::distTraveled, -1.0);
+
+    GamePlayController::distTraveled = 1.5;
+    CarController::gameEnded.raise(nullptr, {});
+    frames(2);
+    ASSERT_TRUE(screen("PlayAgain")->activeInHierarchy());
+    EXPECT_EQ(GamePlayController::totalCash, 150);
+    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 650);
+    EXPECT_EQ(engine.prefs().getInt("MoneyInBank"), 0) << "the bank balance is the panel's";
+    EXPECT_FALSE(screen("pauseIngame")->activeInHierarchy());
+    frames(240);  // the main-menu button is back 3.8 s after the crash
+    EXPECT_EQ(screen("Cash")->getComponent<eng::TextMesh>()->text, "150");
+    tapRun("mainmenu");
+    frames(3);
+    EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
+    EXPECT_FALSE(levelSelection::classicRun);
+    EXPECT_EQ(problems(), "");
+}
