@@ -175,8 +175,8 @@ void trafficCar::ChangeLanes() {
     // Run from the fixed step only.
     const float dt = engine().time().fixedDeltaTime();
     const float playerZ = CarController::thisPosition.z;
-    TrafficSpawns.clear();
-    for (eng::GameObject* o : engine().findGameObjectsWithTag("trafficCar")) TrafficSpawns.emplace_back(o);
+    static const std::string trafficTag = "trafficCar";
+    engine().findGameObjectsWithTag(trafficTag, TrafficSpawns);
     CloseCars = false;
 
     // The target lane by the lane the car stands on; none while between lanes.
@@ -193,7 +193,7 @@ void trafficCar::ChangeLanes() {
         const float targetX = Lanes[static_cast<std::size_t>(target)];
         bool anyOther = false;
         for (std::size_t i = 0; i < TrafficSpawns.size(); ++i) {
-            if (TrafficSpawns[i].get() == &gameObject()) continue;
+            if (TrafficSpawns[i] == &gameObject()) continue;
             anyOther = true;
             VerifyExecuteLaneChange(targetX, false, false, TrafficSpawns, CustomDelimiterInterval, static_cast<int>(i),
                                     left, right);
@@ -235,9 +235,9 @@ void trafficCar::ChangeLanes() {
 }
 
 void trafficCar::VerifyExecuteLaneChange(float LaneValue, bool /*front*/, bool /*behind*/,
-                                         const std::vector<eng::Ref<eng::GameObject>>& spawns, float interval, int i,
+                                         const std::vector<eng::GameObject*>& spawns, float interval, int i,
                                          bool LeftL, bool RightL) {
-    eng::GameObject* other = i >= 0 && static_cast<std::size_t>(i) < spawns.size() ? spawns[static_cast<std::size_t>(i)].get()
+    eng::GameObject* other = i >= 0 && static_cast<std::size_t>(i) < spawns.size() ? spawns[static_cast<std::size_t>(i)]
                                                                                   : nullptr;
     if (!other) return;
     const eng::Vec3 own = transform().position();

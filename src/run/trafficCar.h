@@ -49,7 +49,8 @@ public:
     eng::Ref<eng::GameObject> overtakeParticles;   // the overtake pop-ups
     eng::Ref<eng::GameObject> overtakeParticles2;
     float wheelTurnSpeed = 0;            // 0 once the car stops
-    std::vector<eng::Ref<eng::GameObject>> TrafficSpawns;  // live traffic at the last lane check
+    // Live traffic during a lane check (filled and read inside ChangeLanes only).
+    std::vector<eng::GameObject*> TrafficSpawns;
 
     trafficCar();
 
@@ -58,7 +59,7 @@ public:
     void ChangeLanes();
     // One other car against the target lane. front and behind are unused.
     void VerifyExecuteLaneChange(float LaneValue, bool front, bool behind,
-                                 const std::vector<eng::Ref<eng::GameObject>>& TrafficSpawns,
+                                 const std::vector<eng::GameObject*>& TrafficSpawns,
                                  float CustomDelimiterInterval, int i, bool LeftL, bool RightL);
     // Destroys the car once it is more than 7 m behind the player.
     void DestroyCar();

@@ -154,7 +154,9 @@ void HeadlessAutopilot::beforeFrame(eng::Engine& engine, double secondsSinceStar
     // Kept between frames so that a frame allocates nothing.
     std::vector<Body>& traffic = traffic_;
     traffic.clear();
-    for (eng::GameObject* o : engine.findGameObjectsWithTag("trafficCar")) {
+    static const std::string trafficTag = "trafficCar";
+    engine.findGameObjectsWithTag(trafficTag, tagged_);
+    for (eng::GameObject* o : tagged_) {
         Body b = bodyOf(*o, 0.55f, 1.3f);
         if (auto* t = o->getComponent<trafficCar>()) {
             // Moves speed / 40 metres per fixed step along its own forward axis.

@@ -55,6 +55,7 @@ private:
     eng::Ref<GamePlayController> controller_;
     eng::Ref<CarController> car_;
     std::vector<float> lanes_;
+    std::vector<eng::GameObject*> tagged_;
     std::vector<Body> traffic_;
     std::vector<LaneView> views_;
     int target_ = -1;

@@ -81,6 +81,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
 
     parent_ = newParent;
+    transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
     transform_.parentChanged();
     world_->treeChanged();
     if (newParent) {

@@ -1,9 +1,9 @@
 #include "platform/core/Math.h"
 
-#include <limits>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace eng {
 
@@ -31,12 +31,28 @@ float wrapDegrees(float degrees) {
     return d;
 }
 
-Quat quatFromEuler(const Vec3& deg) {
-    const Vec3 r = glm::radians(deg);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-    return qy * qx * qz;
+namespace {
+
+Quat axisTurn(int axis, float degrees) {
+    Vec3 a(0);
+    a[axis] = 1;
+    return glm::angleAxis(glm::radians(degrees), a);
+}
+
+}  // namespace
+
+Quat quatFromEuler(const Vec3& deg) { return axisTurn(1, deg.y) * axisTurn(0, deg.x) * axisTurn(2, deg.z); }
+
+Quat EulerTurns::operator()(const Vec3& deg) {
+    for (int i = 0; i < 3; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &deg[i], sizeof bits);
+        if ((known_ & (1u << i)) && bits == bits_[i]) continue;
+        turns_[i] = axisTurn(i, deg[i]);
+        bits_[i] = bits;
+        known_ |= 1u << i;
+    }
+    return turns_[1] * turns_[0] * turns_[2];
 }
 
 Vec3 eulerFromQuat(const Quat& qIn) {

@@ -48,6 +48,19 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t); // t clamped to [0, 1]
 // Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw).
 Quat quatFromEuler(const Vec3& degrees);
 
+// quatFromEuler, remembering the turn about each axis: angles that change on
+// one axis only (a spinner, a steered wheel) work out one sine and cosine
+// instead of three. The result has the same bits as quatFromEuler's.
+class EulerTurns {
+public:
+    Quat operator()(const Vec3& degrees);
+
+private:
+    std::uint32_t bits_[3] = {0, 0, 0};  // the angles the turns were made from
+    Quat turns_[3]{{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    unsigned known_ = 0;                 // one bit per axis
+};
+
 // value + change, held to the 32-bit range instead of wrapping.
 int saturatingAdd(int value, long long change);
 // The whole part of v (toward zero), held to the 32-bit range; NaN gives 0.

@@ -14,12 +14,10 @@ Vec3 Transform::localEulerAngles() const { return eulerValid_ ? localEuler_ : eu
 
 void Transform::setLocalEulerAngles(const Vec3& degrees) {
     localEuler_ = degrees;
-    localRotation_ = quatFromEuler(degrees);
+    localRotation_ = turns_(degrees);
     eulerValid_ = true;
     localChanged();
 }
-
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
 // ---------------------------------------------------------------- caching
 
@@ -49,11 +47,15 @@ void Transform::cleanSlow() const {
 
 const Mat4& Transform::localMatrix() const {
     if (!localValid_) {
-        // Translation * rotation * scale, built directly.
-        local_ = glm::mat4_cast(localRotation_);
-        local_[0] *= localScale_.x;
-        local_[1] *= localScale_.y;
-        local_[2] *= localScale_.z;
+        // Translation * rotation * scale, built directly; a moved transform
+        // only writes the translation again.
+        if (!localBasisValid_) {
+            local_ = glm::mat4_cast(localRotation_);
+            local_[0] *= localScale_.x;
+            local_[1] *= localScale_.y;
+            local_[2] *= localScale_.z;
+            localBasisValid_ = true;
+        }
         local_[3] = Vec4(localPosition_, 1.0f);
         localValid_ = true;
     }
@@ -104,9 +106,8 @@ const Mat4& Transform::worldToLocalMatrix() const {
     return inverse_;
 }
 
-Vec3 Transform::position() const {
+Vec3 Transform::parentedPosition() const {
     const Transform* p = parent();
-    if (!p) return localPosition_;
     clean();
     if (!(cached_ & CachedPosition)) {
         worldPosition_ = Vec3(p->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
@@ -118,11 +119,10 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f)) : world;
-    localChanged();
+    positionChanged();
 }
 
-Quat Transform::rotation() const {
-    if (!parent()) return localRotation_;
+Quat Transform::parentedRotation() const {
     clean();
     if (!(cached_ & CachedRotation)) {
         // q = local; then q = p->localRotation_ * q up to the root, as for the matrix.
@@ -156,11 +156,10 @@ void Transform::setEulerAngles(const Vec3& degrees) {
         setLocalEulerAngles(degrees);
         return;
     }
-    setRotation(quatFromEuler(degrees));
+    setRotation(turns_(degrees));
 }
 
-Vec3 Transform::lossyScale() const {
-    if (!parent()) return localScale_;
+Vec3 Transform::parentedScale() const {
     clean();
     if (!(cached_ & CachedScale)) {
         Vec3 s = localScale_;
@@ -183,7 +182,7 @@ void Transform::translate(const Vec3& delta, Space space) {
     }
 }
 
-void Transform::rotate(const Vec3& eulerDegrees, Space space) { rotate(quatFromEuler(eulerDegrees), space); }
+void Transform::rotate(const Vec3& eulerDegrees, Space space) { rotate(turns_(eulerDegrees), space); }
 
 void Transform::rotate(const Quat& dq, Space space) {
     if (space == Space::Self) {

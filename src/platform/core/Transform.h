@@ -31,7 +31,7 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        localChanged();
+        positionChanged();
     }
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q);
@@ -43,14 +43,14 @@ public:
         localChanged();
     }
 
-    // World.
-    Vec3 position() const;
+    // World. A root's world values are its local ones, read without the cache.
+    Vec3 position() const { return parent_ ? parentedPosition() : localPosition_; }
     void setPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const { return parent_ ? parentedRotation() : localRotation_; }
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const;
     void setEulerAngles(const Vec3& degrees);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return parent_ ? parentedScale() : localScale_; }
 
     Vec3 forward() const;
     Vec3 right() const;
@@ -80,7 +80,7 @@ public:
     std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
     // Hierarchy views.
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     // Keeps the world pose unless worldPositionStays is false.
     void setParent(Transform* parent, bool worldPositionStays = true);
     std::size_t childCount() const;
@@ -92,6 +92,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class World;
 
     // World values held, one bit each.
     enum Cached : unsigned {
@@ -104,6 +105,11 @@ private:
 
     // A local value changed: the local matrix and the subtree's world values are stale.
     void localChanged() {
+        localBasisValid_ = false;
+        positionChanged();
+    }
+    // Only the position changed: the local matrix keeps its rotation and scale columns.
+    void positionChanged() {
         localValid_ = false;
         ++localVersion_;
         markDirty();
@@ -119,6 +125,9 @@ private:
         if (dirty_) cleanSlow();
     }
     void cleanSlow() const;
+    Vec3 parentedPosition() const;
+    Quat parentedRotation() const;
+    Vec3 parentedScale() const;
     // The sum of the local versions of this transform and its ancestors below
     // the root, and the root itself. Versions only grow and the chain changes
     // only by reparenting (which drops the partial products), so a different
@@ -126,13 +135,16 @@ private:
     std::uint64_t chainVersion(const Transform*& root) const;
 
     GameObject* owner_;
+    Transform* parent_ = nullptr;  // the parent object's transform, kept by the hierarchy
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Vec3 localEuler_{0, 0, 0};
     bool eulerValid_ = true;
+    EulerTurns turns_;  // the rotations of angles given to this transform
 
     mutable bool localValid_ = false;
+    mutable bool localBasisValid_ = false;  // the rotation and scale columns of local_
     mutable bool dirty_ = true;
     mutable unsigned cached_ = 0;
     mutable std::uint64_t stamp_ = 0;

@@ -42,6 +42,7 @@ GameObject& World::createObject(const std::string& name, GameObject* parent) {
     GameObject& ref = *obj;
     if (parent) {
         ref.parent_ = parent;
+        ref.transform_.parent_ = &parent->transform_;
         ref.scene_ = parent->scene_;
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(obj));
@@ -362,12 +363,17 @@ GameObject* World::findWithTag(const std::string& tag) {
 
 std::vector<GameObject*> World::findGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
+    findGameObjectsWithTag(tag, out);
+    return out;
+}
+
+void World::findGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
+    out.clear();
     if (const auto* objects = tagged(tag)) {
         out.reserve(objects->size());
         for (GameObject* o : *objects)
             if (o->activeInHierarchy_) out.push_back(o);
     }
-    return out;
 }
 
 int World::countWithTag(const std::string& tag) {

@@ -65,6 +65,8 @@ public:
     GameObject* find(const std::string& nameOrPath);
     GameObject* findWithTag(const std::string& tag);
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag);
+    // The same objects into `out` (cleared first), for callers that keep the storage.
+    void findGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
     int countWithTag(const std::string& tag);
     template <class T>
     T* findObjectOfType() {

@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
+#include <cstring>
+
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,8 +21,17 @@ void BoxCollider::refreshBox() const {
     const Transform& t = transform();
     const std::uint64_t stamp = t.worldStamp();
     if (boxValid_ && stamp == boxStamp_ && center == boxCenter_ && size == boxSize_) return;
-    box_ = OrientedBox::fromLocal(t.localToWorldMatrix(), center, size);
-    boxBounds_ = box_.bounds();
+    const Mat4& m = t.localToWorldMatrix();
+    if (boxValid_ && size == boxSize_ && std::memcmp(&m[0], boxBasis_, sizeof boxBasis_) == 0) {
+        // Moved without turning or scaling: only the centre is new.
+        box_.center = OrientedBox::placeCenter(m, center);
+        boxBounds_ = {box_.center - boxExtent_, box_.center + boxExtent_};
+    } else {
+        box_ = OrientedBox::fromLocal(m, center, size);
+        boxExtent_ = box_.extent();
+        boxBounds_ = {box_.center - boxExtent_, box_.center + boxExtent_};
+        std::memcpy(boxBasis_, &m[0], sizeof boxBasis_);
+    }
     boxCenter_ = center;
     boxSize_ = size;
     boxStamp_ = stamp;

@@ -49,6 +49,8 @@ private:
     mutable Aabb boxBounds_;
     mutable Vec3 boxCenter_{0, 0, 0};
     mutable Vec3 boxSize_{0, 0, 0};
+    mutable Vec4 boxBasis_[3];         // the matrix columns the axes came from
+    mutable Vec3 boxExtent_{0, 0, 0};  // box_.extent()
     mutable std::uint64_t boxStamp_ = 0;
     mutable bool boxValid_ = false;
 

@@ -21,7 +21,7 @@ std::optional<Vec3> toLocal(const OrientedBox& b, const Vec3& worldOffset) {
 
 OrientedBox OrientedBox::fromLocal(const Mat4& m, const Vec3& localCenter, const Vec3& localSize) {
     OrientedBox b;
-    b.center = Vec3(m * Vec4(localCenter, 1.0f));
+    b.center = placeCenter(m, localCenter);
     for (int i = 0; i < 3; ++i) {
         const Vec3 column(m[i]);
         const float len = glm::length(column);
@@ -36,10 +36,10 @@ float OrientedBox::radiusAlong(const Vec3& l) const {
            half.z * std::fabs(glm::dot(axis[2], l));
 }
 
-Aabb OrientedBox::bounds() const {
+Vec3 OrientedBox::extent() const {
     Vec3 r(0);
     for (int i = 0; i < 3; ++i) r += glm::abs(axis[i]) * half[i];
-    return {center - r, center + r};
+    return r;
 }
 
 bool OrientedBox::contains(const Vec3& p) const {

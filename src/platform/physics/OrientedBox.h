@@ -26,8 +26,18 @@ struct OrientedBox {
 
     // A local box (centre, size) placed by a local-to-world matrix.
     static OrientedBox fromLocal(const Mat4& localToWorld, const Vec3& localCenter, const Vec3& localSize);
+    // The world centre fromLocal() gives; the axes and half lengths depend only
+    // on the matrix's first three columns and the size.
+    static Vec3 placeCenter(const Mat4& localToWorld, const Vec3& localCenter) {
+        return Vec3(localToWorld * Vec4(localCenter, 1.0f));
+    }
 
-    Aabb bounds() const;
+    Aabb bounds() const {
+        const Vec3 r = extent();
+        return {center - r, center + r};
+    }
+    // Half the size of bounds() along each world axis; independent of the centre.
+    Vec3 extent() const;
     // Half the extent of the box projected on a unit direction.
     float radiusAlong(const Vec3& unitDirection) const;
     bool contains(const Vec3& point) const;

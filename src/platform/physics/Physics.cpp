@@ -92,7 +92,9 @@ void Physics::findOverlaps() {
     scratch_.clear();
     for (BoxCollider* c : colliders_) {
         if (!c->isActiveAndEnabled()) continue;
-        scratch_.push_back({c, bodyOf(*c), &c->worldBox(), c->worldBounds(), c->creationIndex()});
+        Rigidbody* body = bodyOf(*c);
+        c->refreshBox();
+        scratch_.push_back({c, body, &c->box_, c->boxBounds_, c->creationIndex()});
     }
     // Sort and sweep along z, the long axis of the road. Creation indices are
     // unique, so the order is total and does not depend on the sort.
