@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/Math.h"
@@ -38,4 +39,24 @@ TEST(SaturatingMath, SumsAndWholePartsStopAtTheLimits) {
         {-std::numeric_limits<double>::infinity(), kMin}, {std::nan(""), 0},
     };
     for (const Whole& w : wholes) EXPECT_EQ(eng::saturatingInt(w.v), w.expected) << w.v;
+}
+
+// The remembering conversions give exactly what the plain ones give, whichever
+// axes change between calls (signed zeros included).
+TEST(EulerMemo, TurnsAndReadBacksMatchThePlainConversionsBitForBit) {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const eng::Vec3 angles[] = {
+        {0, 0, 0},     {0, 0, 0},      {-0.0f, 0, 0}, {0, 90, 0},    {0, 91.5f, 0},  {12, 91.5f, 0},
+        {12, 91.5f, -3}, {12, 91.5f, -3}, {12, -0.0f, -3}, {359.9f, 720, 1e-7f}, {0, 0, 0},
+    };
+    eng::EulerTurns turns;
+    eng::EulerReadBack readBack;
+    for (const eng::Vec3& a : angles) {
+        SCOPED_TRACE(testing::Message() << a.x << " " << a.y << " " << a.z);
+        const eng::Quat q = eng::quatFromEuler(a);
+        EXPECT_TRUE(same(turns(a), q));
+        EXPECT_TRUE(same(readBack(q), eng::eulerFromQuat(q)));
+        const eng::Quat flipped(-q.w, q.x, q.y, -q.z);
+        EXPECT_TRUE(same(readBack(flipped), eng::eulerFromQuat(flipped)));
+    }
 }

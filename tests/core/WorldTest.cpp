@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -239,6 +240,9 @@ TEST(EngineTags, LookupsKeepTheTreeOrderThroughChanges) {
         step();
         const std::vector<GameObject*> want = walkedTagged(engine, "car");
         EXPECT_EQ(engine.findGameObjectsWithTag("car"), want);
+        std::vector<GameObject*> kept{&w, &w, &w};  // a caller's list is replaced, not appended to
+        engine.findGameObjectsWithTag("car", kept);
+        EXPECT_EQ(kept, want);
         EXPECT_EQ(engine.countWithTag("car"), static_cast<int>(want.size()));
         EXPECT_EQ(engine.findWithTag("car"), want.empty() ? nullptr : want.front());
     }
@@ -279,6 +283,60 @@ TEST(EngineLookups, FirstLiveOfABaseTypeThroughAddsAndDestroys) {
     o.setActive(false);
     EXPECT_EQ(engine.findObjectOfType<Base>(), &again);
     EXPECT_EQ(engine.componentsOfType<Base>().size(), 2u) << "the type list holds inactive ones too";
+}
+
+// ---------------------------------------------------------------- releasing the dead
+
+// Whether anything dead is still held in the tree below these objects.
+bool anyDeadIn(const std::vector<std::unique_ptr<GameObject>>& objects) {
+    for (const auto& o : objects) {
+        if (!o->alive() || anyDeadIn(o->children())) return true;
+        for (const auto& c : o->components())
+            if (!c->alive()) return true;
+    }
+    return false;
+}
+
+TEST(WorldSweep, AFrameReleasesTheDeadWhereverTheyWere) {
+    World engine;
+    GameObject& a = engine.createObject("a");
+    GameObject& b = engine.createObject("b", &a);
+    GameObject& c = engine.createObject("c", &b);
+    GameObject& d = engine.createObject("d", &a);
+    GameObject& e = engine.createObject("e");
+    GameObject& held = engine.createObject("held");
+    engine.dontDestroyOnLoad(held);
+    for (GameObject* o : {&a, &b, &c, &d, &e, &held}) o->addComponent<Silent>();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a component", [&] { engine.destroyImmediate(*c.getComponent<Silent>()); }},
+        {"a component, then its object", [&] {
+             engine.destroyImmediate(*d.getComponent<Silent>());
+             engine.destroyImmediate(d);
+         }},
+        {"a dead child moved before the sweep", [&] {
+             GameObject& moved = engine.createObject("moved", &b);
+             engine.destroyImmediate(moved);
+             moved.setParent(&e);
+         }},
+        {"an object inside a dead one", [&] {
+             engine.destroyImmediate(c);
+             engine.destroyImmediate(b);
+         }},
+        {"roots of both scenes", [&] {
+             engine.destroy(e);
+             engine.destroyImmediate(held);
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        engine.frame(1.0 / 60);
+        EXPECT_FALSE(anyDeadIn(engine.activeScene().roots()));
+        for (GameObject* r : engine.roots()) EXPECT_FALSE(anyDeadIn(r->children()));
+    }
+    EXPECT_EQ(engine.roots(), (std::vector<GameObject*>{&a}));
+    EXPECT_TRUE(a.children().empty());
+    EXPECT_EQ(a.components().size(), 1u);
 }
 
 // ---------------------------------------------------------------- the frame alone

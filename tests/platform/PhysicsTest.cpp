@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -183,6 +186,31 @@ TEST(Physics, EdgeAgainstEdgeSeparationAndParentTransformAndCentre) {
     EXPECT_FALSE(collider.overlaps(*probe.getComponent<BoxCollider>()));
     probe.transform().setPosition({0, 0, 7.95f});
     EXPECT_TRUE(collider.overlaps(*probe.getComponent<BoxCollider>()));
+}
+
+TEST(Physics, AKeptWorldBoxMatchesAFreshOneAfterEveryKindOfChange) {
+    Engine engine;
+    GameObject& parent = engine.createObject("parent");
+    GameObject& o = boxObject(engine, "o", {1, 0, 2}, "Untagged", Vec3(1, 2, 3), &parent);
+    auto& box = *o.getComponent<BoxCollider>();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved", [&] { o.transform().translate({0, 0, 0.25f}); }},
+        {"moved again", [&] { o.transform().setLocalPosition({-1, 0, 7}); }},
+        {"turned", [&] { o.transform().rotate({0, 30, 0}); }},
+        {"parent moved", [&] { parent.transform().setPosition({3, 1, 0}); }},
+        {"parent scaled", [&] { parent.transform().setLocalScale({1, 2, 0.5f}); }},
+        {"resized", [&] { box.size = {2, 2, 2}; }},
+        {"centre moved", [&] { box.center = {0, 1, 0}; }},
+        {"moved after all that", [&] { o.transform().translate({0.5f, 0, 0}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const OrientedBox want = OrientedBox::fromLocal(o.transform().localToWorldMatrix(), box.center, box.size);
+        const Aabb wantBounds = want.bounds();
+        EXPECT_EQ(std::memcmp(&box.worldBox(), &want, sizeof want), 0);
+        EXPECT_EQ(std::memcmp(&box.worldBounds(), &wantBounds, sizeof wantBounds), 0);
+    }
 }
 
 // ---------------------------------------------------------------- contacts

@@ -59,6 +59,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this) return;
     for (GameObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
+    if (!alive()) world_->deadObjectMoved();
     const bool wasActive = activeInHierarchy();
     const Vec3 worldPos = transform_.position();
     const Quat worldRot = transform_.rotation();

@@ -44,6 +44,7 @@ Quat axisTurn(int axis, float degrees) {
 Quat quatFromEuler(const Vec3& deg) { return axisTurn(1, deg.y) * axisTurn(0, deg.x) * axisTurn(2, deg.z); }
 
 Quat EulerTurns::operator()(const Vec3& deg) {
+    bool changed = known_ != 7u;
     for (int i = 0; i < 3; ++i) {
         std::uint32_t bits;
         std::memcpy(&bits, &deg[i], sizeof bits);
@@ -51,8 +52,19 @@ Quat EulerTurns::operator()(const Vec3& deg) {
         turns_[i] = axisTurn(i, deg[i]);
         bits_[i] = bits;
         known_ |= 1u << i;
+        changed = true;
     }
-    return turns_[1] * turns_[0] * turns_[2];
+    if (changed) product_ = turns_[1] * turns_[0] * turns_[2];
+    return product_;
+}
+
+Vec3 EulerReadBack::operator()(const Quat& q) {
+    if (!known_ || std::memcmp(&q, &of_, sizeof q) != 0) {
+        angles_ = eulerFromQuat(q);
+        of_ = q;
+        known_ = true;
+    }
+    return angles_;
 }
 
 Vec3 eulerFromQuat(const Quat& qIn) {

@@ -58,7 +58,20 @@ public:
 private:
     std::uint32_t bits_[3] = {0, 0, 0};  // the angles the turns were made from
     Quat turns_[3]{{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    Quat product_{1, 0, 0, 0};           // of the three turns, once all are known
     unsigned known_ = 0;                 // one bit per axis
+};
+
+// eulerFromQuat of the last rotation asked, kept while the same rotation (to
+// the bit) is asked again.
+class EulerReadBack {
+public:
+    Vec3 operator()(const Quat& q);
+
+private:
+    Quat of_{1, 0, 0, 0};
+    Vec3 angles_{0, 0, 0};
+    bool known_ = false;
 };
 
 // value + change, held to the 32-bit range instead of wrapping.

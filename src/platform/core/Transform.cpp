@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 
 namespace eng {
@@ -10,7 +12,7 @@ void Transform::setLocalRotation(const Quat& q) {
     localChanged();
 }
 
-Vec3 Transform::localEulerAngles() const { return eulerValid_ ? localEuler_ : eulerFromQuat(localRotation_); }
+Vec3 Transform::localEulerAngles() const { return eulerValid_ ? localEuler_ : readBack_(localRotation_); }
 
 void Transform::setLocalEulerAngles(const Vec3& degrees) {
     localEuler_ = degrees;
@@ -148,7 +150,7 @@ void Transform::setRotation(const Quat& q) {
 
 Vec3 Transform::eulerAngles() const {
     if (!parent()) return localEulerAngles();
-    return eulerFromQuat(rotation());
+    return readBack_(rotation());
 }
 
 void Transform::setEulerAngles(const Vec3& degrees) {
@@ -170,7 +172,15 @@ Vec3 Transform::parentedScale() const {
     return worldScale_;
 }
 
-Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 Transform::forward() const {
+    const Quat q = rotation();
+    if (!forwardKnown_ || std::memcmp(&q, &forwardOf_, sizeof q) != 0) {
+        forward_ = q * Vec3(0, 0, 1);
+        forwardOf_ = q;
+        forwardKnown_ = true;
+    }
+    return forward_;
+}
 Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
 Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
 

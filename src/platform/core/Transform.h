@@ -142,6 +142,11 @@ private:
     Vec3 localEuler_{0, 0, 0};
     bool eulerValid_ = true;
     EulerTurns turns_;  // the rotations of angles given to this transform
+    mutable EulerReadBack readBack_;  // angles of the rotation last read back
+    // forward() of the rotation it was last worked out for.
+    mutable Quat forwardOf_{1, 0, 0, 0};
+    mutable Vec3 forward_{0, 0, 1};
+    mutable bool forwardKnown_ = false;
 
     mutable bool localValid_ = false;
     mutable bool localBasisValid_ = false;  // the rotation and scale columns of local_

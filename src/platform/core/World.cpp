@@ -27,6 +27,7 @@ void World::destroyActiveScene() {
         if (active_->roots_[i]->alive()) detachAndKill(*active_->roots_[i]);
     // Pending destroys of the old scene's objects are moot now.
     deadPending_ = true;
+    sweepAll_ = true;
     sweep();
 }
 
@@ -151,6 +152,7 @@ void World::destroyImmediate(Component& c) {
     componentDeactivated(c);
     killComponent(c);
     deadPending_ = true;
+    sweepAt_.emplace_back(c.object_);
 }
 
 void World::killComponent(Component& c) {
@@ -190,6 +192,10 @@ void World::detachAndKill(GameObject& object) {
     disableTree(object);
     destroyTree(object);
     deadPending_ = true;
+    if (object.parent_)
+        sweepAt_.emplace_back(object.parent_);
+    else
+        sweepRoots_ = true;
 }
 
 void World::dontDestroyOnLoad(GameObject& object) {
@@ -240,13 +246,34 @@ void World::sweepList(std::vector<std::unique_ptr<GameObject>>& list) {
     }
 }
 
+void World::dropDead(GameObject& o) {
+    auto& children = o.children_;
+    children.erase(std::remove_if(children.begin(), children.end(), [](const auto& p) { return !p->alive(); }),
+                   children.end());
+    auto& comps = o.components_;
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return !c->alive(); }), comps.end());
+}
+
 void World::sweep() {
     if (!deadPending_) return;
     deadPending_ = false;
     // Before the memory goes: the type lists forget the dead (compactRegistry).
     compactRegistry();
-    sweepList(active_->roots_);
-    sweepList(holders_->roots_);
+    if (sweepAll_) {
+        sweepList(active_->roots_);
+        sweepList(holders_->roots_);
+    } else {
+        // Only the lists that lost something; what a dead object holds goes with it.
+        if (sweepRoots_)
+            for (auto* list : {&active_->roots_, &holders_->roots_})
+                list->erase(std::remove_if(list->begin(), list->end(), [](const auto& p) { return !p->alive(); }),
+                            list->end());
+        for (const Ref<GameObject>& at : sweepAt_)
+            if (GameObject* o = at.get()) dropDead(*o);
+    }
+    sweepAt_.clear();
+    sweepRoots_ = false;
+    sweepAll_ = false;
 }
 
 void World::compactRegistry() {

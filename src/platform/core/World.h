@@ -148,6 +148,8 @@ public:
     void refresh(Component& c);
     // An object moved in the tree (created, reparented, held): the tag lookups' order is stale.
     void treeChanged() { ++treeVersion_; }
+    // A dead object changed lists before the sweep: the next sweep walks the whole tree.
+    void deadObjectMoved() { sweepAll_ = true; }
     void tagChanged(GameObject& object, const std::string& oldTag);
 
 
@@ -185,6 +187,8 @@ private:
     void destroyTree(GameObject& object);
     void sweep();
     void sweepList(std::vector<std::unique_ptr<GameObject>>& list);
+    // The dead children and components of one object, not deeper.
+    static void dropDead(GameObject& object);
     void killComponent(Component& c);
     void compactRegistry();
     struct TypeCache;
@@ -235,6 +239,11 @@ private:
     Routines routines_{time_};
     std::vector<PendingDestroy> destroys_;
     bool deadPending_ = false;
+    // Where the dead wait to be dropped: objects that lost a child or a
+    // component, whether a root died, or the whole tree (after a scene goes).
+    std::vector<Ref<GameObject>> sweepAt_;
+    bool sweepRoots_ = false;
+    bool sweepAll_ = false;
     struct TypeCache {
         std::vector<Component*> items;
         std::size_t scanned = 0;  // registry entries looked at
