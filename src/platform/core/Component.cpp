@@ -9,12 +9,6 @@ namespace eng {
 Component::~Component() = default;
 
 Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
-}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_ || destroyed_) return;

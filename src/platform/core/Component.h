@@ -46,11 +46,11 @@ public:
     Transform& transform() const;
     // The hub (defined with it, in platform/engine/); world() is the core part.
     Engine& engine() const;
-    World& world() const;
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
     // Life hooks.
     virtual void onCreate() {}
@@ -100,6 +100,7 @@ private:
     friend class GameObject;
 
     GameObject* object_ = nullptr;
+    World* world_ = nullptr;  // the object's, kept here so the services are one read away
     const std::type_info* type_ = nullptr;  // the class it was added as
     std::uint32_t hooks_ = 0;
     std::uint32_t listed_ = 0;  // the engine lists holding it (HookBit, plus the start list)
@@ -108,6 +109,7 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and no onDisable since
     bool started_ = false;
     bool destroyed_ = false;
+    bool activeAndEnabled_ = false;  // isActiveAndEnabled(), set by the world whenever an input of it changes
     std::uint64_t creationIndex_ = 0;
     std::size_t registryIndex_ = 0;
     std::map<std::string, std::function<void()>> methods_;

@@ -49,6 +49,7 @@ void GameObject::propagateActivity(bool nowActive) {
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object_ = this;
+    ref.world_ = world_;
     components_.push_back(std::move(c));
     lookups_.clear();
     world_->registerComponent(ref);

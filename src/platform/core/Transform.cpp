@@ -26,7 +26,9 @@ void Transform::setLocalEulerAngles(const Vec3& degrees) {
 void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
+    if (childrenDirty_) return;
     for (const auto& c : owner_->children_) c->transform_.markDirty();
+    childrenDirty_ = true;
 }
 
 void Transform::parentChanged() {
@@ -38,7 +40,10 @@ void Transform::parentChanged() {
 }
 
 void Transform::cleanSlow() const {
-    if (const Transform* p = parent()) p->clean();
+    if (const Transform* p = parent()) {
+        p->clean();
+        p->childrenDirty_ = false;
+    }
     dirty_ = false;
     cached_ = 0;
     ++stamp_;

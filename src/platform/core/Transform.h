@@ -116,7 +116,7 @@ private:
     }
     // Marks this transform and its descendants. A dirty transform's descendants
     // are always dirty (a transform is cleaned only after its parents), so a
-    // dirty one stops the walk.
+    // dirty one stops the walk, and so do children known to be dirty.
     void markDirty();
     // Called by GameObject once the parent has changed.
     void parentChanged();
@@ -151,6 +151,9 @@ private:
     mutable bool localValid_ = false;
     mutable bool localBasisValid_ = false;  // the rotation and scale columns of local_
     mutable bool dirty_ = true;
+    // Every child is dirty (so is every descendant): marking need not visit them.
+    // Cleared when a child is cleaned.
+    mutable bool childrenDirty_ = false;
     mutable unsigned cached_ = 0;
     mutable std::uint64_t stamp_ = 0;
     std::uint64_t hierarchyStamp_ = 0;

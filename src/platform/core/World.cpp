@@ -86,6 +86,7 @@ void World::registerComponent(Component& c) {
 void World::refresh(Component& c) {
     const bool live = c.alive() && !c.destroyed_;
     const bool active = live && c.enabled_ && c.object_ && c.object_->activeInHierarchy_;
+    c.activeAndEnabled_ = active;
     constexpr std::uint32_t frameHooks = HookFixedUpdate | HookUpdate | HookLateUpdate;
     constexpr std::uint32_t eventHooks = HookGui | HookFocusChanged | HookQuit;
     std::uint32_t want = 0;

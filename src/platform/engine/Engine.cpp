@@ -59,7 +59,7 @@ void Engine::setPrefs(std::unique_ptr<PrefStore> prefs) {
 
 // Reached from objects and components, which know only their world.
 Engine& GameObject::engine() const { return static_cast<Engine&>(*world_); }
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const { return static_cast<Engine&>(*world_); }
 
 // ---------------------------------------------------------------- the frame's services
 
