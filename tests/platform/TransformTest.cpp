@@ -176,3 +176,24 @@ TEST(TransformCache, AlternatingMovesOfTheRootAndAMiddleNodeStayExact) {
         expectMatchesUncached(mid.transform());
     }
 }
+
+TEST(TransformCache, MovesBetweenReadsOfSingleDescendantsReachEveryOne) {
+    // Each step moves one transform and reads one other, so parts of the tree
+    // are read long after their ancestors were marked, and some are re-marked
+    // while still dirty from before.
+    Engine engine;
+    GameObject& root = engine.createObject("root");
+    GameObject& mid = engine.createObject("mid", &root);
+    GameObject& leaf = engine.createObject("leaf", &mid);
+    GameObject& sibling = engine.createObject("sibling", &root);
+    leaf.transform().setLocalPosition({1, 0, 0});
+    sibling.transform().setLocalPosition({0, 2, 0});
+    GameObject* const moved[] = {&root, &root, &mid, &root, &mid, &mid, &root, &root};
+    GameObject* const read[] = {&leaf, &root, &mid, &sibling, &leaf, &root, &mid, &leaf};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        moved[i]->transform().translate({0.5f, 0, static_cast<float>(i)});
+        expectMatchesUncached(read[i]->transform());
+    }
+    for (GameObject* o : {&root, &mid, &leaf, &sibling}) expectMatchesUncached(o->transform());
+}
