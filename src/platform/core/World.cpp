@@ -46,6 +46,7 @@ GameObject& World::createObject(const std::string& name, GameObject* parent) {
         ref.transform_.parent_ = &parent->transform_;
         ref.scene_ = parent->scene_;
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
+        ++activityVersion_;
         parent->children_.push_back(std::move(obj));
     } else {
         ref.scene_ = active_.get();
@@ -109,6 +110,7 @@ void World::refreshActivity(GameObject& o) {
     const bool now = o.activeSelf_ && o.alive() && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
+    ++activityVersion_;
     for (const auto& c : o.components_) refresh(*c);
     for (const auto& ch : o.children_) refreshActivity(*ch);
 }
@@ -182,6 +184,7 @@ void World::destroyTree(GameObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) killComponent(*o.components_[i]);
     o.endLife();
     o.activeInHierarchy_ = false;
+    ++activityVersion_;
     for (const auto& c : o.components_) refresh(*c);
     untag(o, o.tag_);
 }
@@ -353,7 +356,7 @@ void World::untag(GameObject& object, const std::string& tag) {
     it->second.sorted = false;
 }
 
-const std::vector<GameObject*>* World::tagged(const std::string& tag) {
+World::TagList* World::tagged(const std::string& tag) {
     auto it = tags_.find(tag);
     if (it == tags_.end()) return nullptr;
     if (orderedFor_ != treeVersion_) {
@@ -378,15 +381,28 @@ const std::vector<GameObject*>* World::tagged(const std::string& tag) {
         for (std::size_t i = 0; i < list.objects.size(); ++i) list.objects[i]->tagSlot_ = i;
         list.sorted = true;
         list.sortedFor = treeVersion_;
+        list.activeValid = false;
     }
-    return &list.objects;
+    return &list;
+}
+
+const std::vector<GameObject*>* World::activeTagged(const std::string& tag) {
+    // Every change of a list leaves it unsorted, so a fresh sort also drops the active ones.
+    TagList* list = tagged(tag);
+    if (!list) return nullptr;
+    if (!list->activeValid || list->activeFor != activityVersion_) {
+        list->active.clear();
+        for (GameObject* o : list->objects)
+            if (o->activeInHierarchy_) list->active.push_back(o);
+        list->activeFor = activityVersion_;
+        list->activeValid = true;
+    }
+    return &list->active;
 }
 
 GameObject* World::findWithTag(const std::string& tag) {
-    if (const auto* objects = tagged(tag))
-        for (GameObject* o : *objects)
-            if (o->activeInHierarchy_) return o;
-    return nullptr;
+    const auto* objects = activeTagged(tag);
+    return objects && !objects->empty() ? objects->front() : nullptr;
 }
 
 std::vector<GameObject*> World::findGameObjectsWithTag(const std::string& tag) {
@@ -396,19 +412,15 @@ std::vector<GameObject*> World::findGameObjectsWithTag(const std::string& tag) {
 }
 
 void World::findGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
-    out.clear();
-    if (const auto* objects = tagged(tag)) {
-        out.reserve(objects->size());
-        for (GameObject* o : *objects)
-            if (o->activeInHierarchy_) out.push_back(o);
-    }
+    if (const auto* objects = activeTagged(tag))
+        out.assign(objects->begin(), objects->end());
+    else
+        out.clear();
 }
 
 int World::countWithTag(const std::string& tag) {
-    int n = 0;
-    if (const auto* objects = tagged(tag))
-        for (const GameObject* o : *objects) n += o->activeInHierarchy_ ? 1 : 0;
-    return n;
+    const auto* objects = activeTagged(tag);
+    return objects ? static_cast<int>(objects->size()) : 0;
 }
 
 void World::sendMessage(GameObject& target, const std::string& method, bool requireReceiver) {

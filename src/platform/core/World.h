@@ -220,9 +220,16 @@ private:
         std::vector<GameObject*> objects;
         bool sorted = true;
         std::uint64_t sortedFor = 0;  // the tree version it was sorted for
+        // The ones active in the hierarchy, kept while the list and every
+        // object's activity stay as they were.
+        std::vector<GameObject*> active;
+        std::uint64_t activeFor = 0;  // activityVersion_ when it was built
+        bool activeValid = false;
     };
     // The objects with `tag`, live, in depth-first tree order (active scene first).
-    const std::vector<GameObject*>* tagged(const std::string& tag);
+    TagList* tagged(const std::string& tag);
+    // The same, only those active in the hierarchy.
+    const std::vector<GameObject*>* activeTagged(const std::string& tag);
     void untag(GameObject& object, const std::string& tag);
     GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& name);
 
@@ -254,6 +261,7 @@ private:
     std::uint64_t kills_ = 0;  // components destroyed so far
     std::unordered_map<std::string, TagList> tags_;
     std::uint64_t treeVersion_ = 1;
+    std::uint64_t activityVersion_ = 0;  // changes whenever an object's activeInHierarchy_ does
     std::uint64_t orderedFor_ = 0;  // the tree version objects' treeOrder_ was counted for
     int iterating_ = 0;
 };
