@@ -141,13 +141,6 @@ private:
     Vec3 localScale_{1, 1, 1};
     Vec3 localEuler_{0, 0, 0};
     bool eulerValid_ = true;
-    EulerTurns turns_;  // the rotations of angles given to this transform
-    mutable EulerReadBack readBack_;  // angles of the rotation last read back
-    // forward() of the rotation it was last worked out for.
-    mutable Quat forwardOf_{1, 0, 0, 0};
-    mutable Vec3 forward_{0, 0, 1};
-    mutable bool forwardKnown_ = false;
-
     mutable bool localValid_ = false;
     mutable bool localBasisValid_ = false;  // the rotation and scale columns of local_
     mutable bool dirty_ = true;
@@ -157,23 +150,31 @@ private:
     mutable unsigned cached_ = 0;
     mutable std::uint64_t stamp_ = 0;
     std::uint64_t hierarchyStamp_ = 0;
-    mutable Mat4 local_{1.0f};
-    mutable Mat4 world_{1.0f};
-    mutable Mat4 inverse_{1.0f};
+    std::uint64_t localVersion_ = 0;  // counts changes of the local values (see chainVersion)
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
+    mutable Mat4 local_{1.0f};
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 inverse_{1.0f};
 
     // The walks up the parents stopped just below the root: the part of the
     // world matrix and rotation that a moving root leaves as it was, valid
     // while the chain version they were built at stays.
-    std::uint64_t localVersion_ = 0;
     mutable Mat4 belowRoot_{1.0f};
     mutable Quat belowRootRotation_{1, 0, 0, 0};
     mutable std::uint64_t belowRootVersion_ = 0;
     mutable std::uint64_t belowRootRotationVersion_ = 0;
     mutable bool belowRootValid_ = false;
     mutable bool belowRootRotationValid_ = false;
+
+    // Memos of conversions, read less often than the values above.
+    EulerTurns turns_;  // the rotations of angles given to this transform
+    mutable EulerReadBack readBack_;  // angles of the rotation last read back
+    // forward() of the rotation it was last worked out for.
+    mutable Quat forwardOf_{1, 0, 0, 0};
+    mutable Vec3 forward_{0, 0, 1};
+    mutable bool forwardKnown_ = false;
 };
 
 } // namespace eng
