@@ -99,18 +99,19 @@ private:
     friend class World;
     friend class GameObject;
 
+    // What a hook pass reads comes first, beside the vtable pointer.
     GameObject* object_ = nullptr;
+    std::uint64_t creationIndex_ = 0;
     World* world_ = nullptr;  // the object's, kept here so the services are one read away
-    const std::type_info* type_ = nullptr;  // the class it was added as
-    std::uint32_t hooks_ = 0;
-    std::uint32_t listed_ = 0;  // the engine lists holding it (HookBit, plus the start list)
     bool enabled_ = true;
     bool created_ = false;
     bool enabledCalled_ = false;  // onEnable ran and no onDisable since
     bool started_ = false;
     bool destroyed_ = false;
     bool activeAndEnabled_ = false;  // isActiveAndEnabled(), set by the world whenever an input of it changes
-    std::uint64_t creationIndex_ = 0;
+    std::uint32_t hooks_ = 0;
+    std::uint32_t listed_ = 0;  // the engine lists holding it (HookBit, plus the start list)
+    const std::type_info* type_ = nullptr;  // the class it was added as
     std::size_t registryIndex_ = 0;
     std::map<std::string, std::function<void()>> methods_;
 };
