@@ -81,24 +81,21 @@ std::uint64_t Transform::chainVersion(const Transform*& root) const {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
+    if (!parent_) return localMatrix();  // a root's world matrix is its local one
     clean();
     if (!(cached_ & CachedMatrix)) {
-        if (!parent()) {
-            world_ = localMatrix();
-        } else {
-            // m = local; then m = p->localMatrix() * m for each parent up to the root,
-            // with the product below the root kept for when only the root moves.
-            const Transform* root = nullptr;
-            const std::uint64_t version = chainVersion(root);
-            if (!belowRootValid_ || version != belowRootVersion_) {
-                Mat4 m = localMatrix();
-                for (const Transform* p = parent(); p != root; p = p->parent()) m = p->localMatrix() * m;
-                belowRoot_ = m;
-                belowRootVersion_ = version;
-                belowRootValid_ = true;
-            }
-            world_ = root->localMatrix() * belowRoot_;
+        // m = local; then m = p->localMatrix() * m for each parent up to the root,
+        // with the product below the root kept for when only the root moves.
+        const Transform* root = nullptr;
+        const std::uint64_t version = chainVersion(root);
+        if (!belowRootValid_ || version != belowRootVersion_) {
+            Mat4 m = localMatrix();
+            for (const Transform* p = parent(); p != root; p = p->parent()) m = p->localMatrix() * m;
+            belowRoot_ = m;
+            belowRootVersion_ = version;
+            belowRootValid_ = true;
         }
+        world_ = root->localMatrix() * belowRoot_;
         cached_ |= CachedMatrix;
     }
     return world_;
