@@ -37,13 +37,10 @@ TextureImage image(int w, int h, const std::function<void(float, float, float (&
     return img;
 }
 
-// A light plate, brighter at the top, with a thin darker rim.
+// An even plate (the box's faces map it in pieces, so it carries no pattern):
+// the colour as it is, or dimmed for the pressed look.
 TextureImage buttonLook(float lift) {
-    return image(64, 32, [lift](float u, float v, float (&c)[4]) {
-        const float rim = (u < 0.04f || u > 0.96f || v < 0.08f || v > 0.92f) ? 0.7f : 1.0f;
-        const float g = (0.78f + 0.22f * v) * rim * lift;
-        c[0] = c[1] = c[2] = g;
-    });
+    return image(4, 4, [lift](float, float, float (&c)[4]) { c[0] = c[1] = c[2] = lift; });
 }
 
 TextureImage bar(bool full) {

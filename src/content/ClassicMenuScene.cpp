@@ -11,6 +11,7 @@
 #include "classic_menus/carSelection.h"
 #include "classic_menus/freeCoinsADpromotion.h"
 #include "classic_menus/levelSelection.h"
+#include "classic_menus/store.h"
 #include "classic_menus/tweens.h"
 #include "content/Classic3DUi.h"
 #include "content/ContentLibrary.h"
@@ -264,6 +265,7 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
 
     // ---------------------------------------------------------- coins short: the offer and the store
     ObjectBuilder store = root.child("CoinStore").active(false);
+    store.add<::store>();
     backdrop(store, Vec3(0, 0, -1), Vec2(8, 4.4f), lib);
     UI::text(store, "Title", Vec3(0, 1.4f, -1.1f), 0.5f, "COIN STORE", kGold);
     UI::text(store, "Note", Vec3(0, 0.5f, -1.1f), 0.3f, "Coins come from the classic runs.", kDim);
@@ -294,6 +296,8 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     UI::text(levelsObj, "Title", Vec3(0, 3.6f, 0), 0.6f, "CHOOSE A LEVEL", kGold);
     UI::Plate levelsBack = UI::button(levelsObj, "back", Vec3(-7.6f, 4.3f, 0), Vec2(1.6f, 0.7f), "BACK", kPlate, lib, 0.3f);
     levels.buttonRenders = {levelsBack.face};
+    // Only a press effect: it bounces when pressed.
+    UI::button(levelsObj, "dayLight", Vec3(7.4f, 4.3f, 0), Vec2(1.8f, 0.7f), "DAY", kAccent, lib, 0.3f);
     struct Level {
         const char* button;
         const char* caption;

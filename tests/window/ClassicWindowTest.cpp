@@ -1,0 +1,95 @@
+// The classic generation in a window, with the pointer as a player's: the
+// panel menu's Classic garage entry, a paint bought in the classic garage,
+// a level from the classic level selection driven with the classic pedal key.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "VirtualDisplay.h"
+#include "WindowProgram.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+bool waitForLog(const std::string& log, const std::string& needle, double seconds) {
+    for (double t = 0; t < seconds; t += 0.25) {
+        if (readFile(log).find(needle) != std::string::npos) return true;
+        pause(0.25);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ClassicWindow, SwitchBuyAPaintPickALevelAndDrive) {
+    std::unique_ptr<VirtualDisplay> server;
+    const std::string display = VirtualDisplay::privateOrCurrent(server);
+    const std::string skip = WindowProgram::unavailable(display);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    const std::string dir = WindowProgram::freshFolder("classic-window");
+    const std::string trace = dir + "/trace.jsonl", log = dir + "/game.log";
+    WindowProgram game({OVERTAKE_BINARY, {"--data-dir", dir, "--log", log, "--trace", trace}, dir,
+                        {{"ASAN_OPTIONS", "detect_leaks=0"}}, display});
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    ASSERT_TRUE(game.waitForWindow(120)) << game.output();
+    pause(7);  // the splash goes on to the menu after 2 s
+
+    const float w = static_cast<float>(game.width()), h = static_cast<float>(game.height());
+    // The panel canvas: 1280 x 720 reference, matched half by width and half by height.
+    const float scale = std::exp2(0.5f * std::log2(w / 1280) + 0.5f * std::log2(h / 720));
+    // The classic screens: 10 units from top to bottom about the window's centre.
+    auto classic = [&](float x, float y) {
+        return game.movePointer(0.5f + x * (h / 10) / w, 0.5f - y / 10) && game.click();
+    };
+    ASSERT_TRUE(game.movePointer((w - 174 * scale) / w, (h - 56 * scale) / h) && game.click());
+    pause(3);  // the menu is built again and its buttons slide in
+    ASSERT_TRUE(classic(-6.4f, -0.9f));  // Play
+    pause(1.5);
+    ASSERT_TRUE(classic(-7.4f, -4.1f));  // the paint tab
+    pause(1);
+    ASSERT_TRUE(classic(-8.2f, -3.05f));  // Red
+    pause(1);
+    ASSERT_TRUE(classic(-1.7f, -1.0f));  // YES
+    EXPECT_TRUE(waitForLog(log, "PURCHASED PAINT", 10)) << readFile(log);
+    pause(1);
+    ASSERT_TRUE(classic(4.6f, -4.0f));  // Select level
+    pause(1);
+    ASSERT_TRUE(classic(-6.4f, -2.6f));  // highway
+    bool driving = false;
+    for (int i = 0; i < 240 && !driving && game.running(); ++i) {
+        pause(0.25);
+        driving = readFile(trace).find("\"t\":") != std::string::npos;
+    }
+    ASSERT_TRUE(driving) << "no level started\n" << readFile(log);
+    // After the tilt tutorial, the accelerator key of the classic screen.
+    auto lastSpeed = [&] {
+        const std::string run = readFile(trace);
+        const auto at = run.rfind("\"actualSpeed\":");
+        return at == std::string::npos ? -1.0f : std::stof(run.substr(at + 14));
+    };
+    pause(4);
+    ASSERT_TRUE(game.movePointer(0.5f, 0.3f));
+    const float before = lastSpeed();
+    ASSERT_TRUE(game.keyDown("Up"));
+    pause(3);
+    ASSERT_TRUE(game.keyUp("Up"));
+    EXPECT_GT(lastSpeed(), before + 1) << "the car gathered speed";
+    if (game.running() && game.closeWindow()) game.waitForExit(60);
+    game.stop();
+    EXPECT_EQ(readFile(log).find("[error]"), std::string::npos) << readFile(log);
+}
