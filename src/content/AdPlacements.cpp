@@ -9,13 +9,17 @@
 #include "ads/AdHandler.h"
 #include "ads/AdsManager.h"
 #include "ads/AffectedByBanner.h"
+#include "classic_menus/freeCoinsADpromotion.h"
 #include "content/AdPictures.h"
 #include "content/Catalogue.h"
+#include "content/Classic3DUi.h"
+#include "content/ClassicAdButton.h"
 #include "content/Content.h"
 #include "content/MenuInterface.h"
 #include "content/ObjectBuilder.h"
 #include "content/RunButtonRoutes.h"
 #include "data/ProductInfo.h"
+#include "data/TotalCoins.h"
 #include "menu_screens/UiMainMenu.h"
 #include "platform/ads_sdk/AdService.h"
 #include "platform/engine/Engine.h"
@@ -106,15 +110,55 @@ void AdPlacements::registerTemplates(eng::Engine& engine, const Catalogue& catal
     engine.ads().setPromotions(std::move(promotions));
 }
 
-void AdPlacements::placeInMenu(eng::Engine& engine) {
+namespace {
+
+// The classic free-coins screen: a 3D plate between its title and its two
+// buttons offers a rewarded ad; watched to the end it pays coins and goes
+// back to the garage.
+void placeInClassicMenus(eng::Engine& engine, ContentLibrary& lib) {
+    eng::GameObject* classic = nullptr;
+    for (eng::GameObject* r : engine.roots())
+        if (r->name() == "ClassicMenus") classic = r;
+    eng::GameObject* offer = classic ? findBelow(*classic, "FreeCoinsOffer") : nullptr;
+    auto* screen = offer ? offer->getComponent<freeCoinsADpromotion>() : nullptr;
+    if (!screen) return;
+    ObjectBuilder offerB(*offer);
+    Classic3DUi::Plate plate =
+        Classic3DUi::button(offerB, "WATCHAD", eng::Vec3(0, 0.15f, -1.1f), Vec2(4.4f, 0.85f),
+                            "WATCH AD +" + std::to_string(AdPlacements::RewardCoins), eng::Color(0.85f, 0.55f, 0.12f, 1),
+                            lib, 0.34f);
+    auto& ad = plate.object.add<AdHandler>();
+    ad.AdType = AdTypes::Rewarded;
+    ad.ActionType = AdHandler::ActionTypes::Click;
+    eng::Ref<eng::GameObject> offerRef(offer), garage(screen->carSelectionMenu);
+    ad.RewardPassCallback.add([offerRef, garage] {
+        if (TotalCoins* coins = TotalCoins::staticInstance.get()) coins->AddCoins(AdPlacements::RewardCoins);
+        if (eng::GameObject* g = garage.get()) g->setActive(true);
+        if (eng::GameObject* o = offerRef.get()) o->setActive(false);
+    });
+    ad.RewardSkipCallback.add([] {});
+    ad.RewardFailCallback.add([] {});
+    auto& tap = offerB.add<ClassicAdButton>();
+    tap.uiCamera = screen->uiCamera;
+    tap.trigger = &ad;
+}
+
+}  // namespace
+
+void AdPlacements::placeInMenu(eng::Engine& engine, ContentLibrary& lib) {
+    // The menu's triggers sit on an object of their own outside the interface
+    // (a trigger is a click receiver, and on a canvas it would take every
+    // stray press). The first one starts the ad manager with the scene, so
+    // ads are loading before any offer shows.
+    eng::GameObject& triggers = engine.createObject("MenuAds");
+    triggers.addComponent<AdHandler>().ActionType = AdHandler::ActionTypes::None;
+    placeInClassicMenus(engine, lib);
+    // The rest goes with the panel menus (the banner-aware panels are theirs).
     UiMainMenu* menu = engine.findObjectOfType<UiMainMenu>();
     if (!menu) return;
     eng::GameObject& root = menu->gameObject();
 
-    // The banner: shown with the menu scene, hidden when it goes. The triggers
-    // sit on an object of their own outside the interface (a trigger is a
-    // click receiver, and on the canvas it would take every stray press).
-    eng::GameObject& triggers = engine.createObject("MenuBannerAds");
+    // The banner: shown with the menu scene, hidden when it goes.
     auto& show = triggers.addComponent<AdHandler>();
     show.AdType = AdTypes::Banner;
     show.BannerAction = BannerActions::Show;

@@ -46,9 +46,9 @@ void registerContent(eng::Engine& engine) {
     AdPlacements::registerTemplates(engine, catalogue);
 
     engine.scenes().add("Splash", [](eng::Engine& e) { MenuScene::buildSplash(e); });
-    engine.scenes().add("MainMenu", [library, catalogue](eng::Engine& e) { 
+    engine.scenes().add("MainMenu", [library, catalogue](eng::Engine& e) {
         MenuScene::buildMenu(e, library, catalogue);
-        AdPlacements::placeInMenu(e);
+        AdPlacements::placeInMenu(e, *library);
     });
     for (const auto& theme : LevelThemes::all()) {
         const LevelTheme* t = &theme;  // the table lives for the whole program

@@ -12,12 +12,18 @@
 #include "content/RunButtonRoutes.h"
 #include "menu_screens/UiMainMenu.h"
 #include "content/AdPictures.h"
+#include "classic_menus/freeCoinsADpromotion.h"
+#include "data/TotalCoins.h"
 #include "content/Catalogue.h"
 #include "content/MenuInterface.h"
 #include "platform/ads_sdk/AdCard.h"
 #include "platform/ads_sdk/AdService.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/ads_sdk/LocalBannerNetwork.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/system/AppServices.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
 #include "run_ui/UiGamePlay.h"
@@ -124,6 +130,64 @@ TEST_F(ContentAds, RewardedOfferPaysIntoTheBankOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(engine.prefs().getInt("MoneyInBank", -1), c.bank);
         EXPECT_EQ(menu->moneyInBankShown(), c.bank);
         EXPECT_EQ(menu->Ui.Panels.FreeCash->activeSelf(), c.dialogOpen);
+    }
+}
+
+TEST_F(ContentAds, ClassicFreeCoinsOfferPaysCoinsOnlyWhenWatchedToTheEnd) {
+    struct Case {
+        const char* name;
+        bool watch;
+        int coins;
+        bool offerOpen;
+    };
+    const Case cases[] = {{"watched", true, content::AdPlacements::RewardCoins, false}, {"skipped", false, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStatics();
+        engine.prefs().setInt("ClassicGarage", 1);
+        ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
+        frames(3);  // the first launch's set-up
+        ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
+        seconds(1.2);  // the scene's first trigger started the ads loading
+        eng::GameObject* classic = engine.find("ClassicMenus");
+        ASSERT_NE(classic, nullptr);
+        eng::GameObject& offer = classic->transform().find("FreeCoinsOffer")->gameObject();
+        // As the garage opens it when coins are short: the garage has started
+        // (and made its grant), then the offer alone shows.
+        eng::GameObject* garage = offer.getComponent<freeCoinsADpromotion>()->carSelectionMenu.get();
+        ASSERT_NE(garage, nullptr);
+        classic->transform().find("MainMenuScreen")->gameObject().setActive(false);
+        garage->setActive(true);
+        frames(2);
+        garage->setActive(false);
+        ASSERT_TRUE(TotalCoins::staticInstance);
+        const int before = TotalCoins::staticInstance->totalCoins;
+        offer.setActive(true);
+        frames(1);
+        eng::Transform* plate = offer.transform().find("WATCHAD");
+        ASSERT_NE(plate, nullptr);
+        ASSERT_TRUE(plate->gameObject().activeInHierarchy()) << "a rewarded ad is ready";
+        eng::Camera* cam = classic->transform().find("ClassicUICamera")->gameObject().getComponent<eng::Camera>();
+        const eng::Vec3 p = cam->worldToScreenPoint(plate->position());
+        engine.input().queuePointerButton(true, eng::Vec2(p.x, p.y));
+        frames(1);
+        engine.input().queuePointerButton(false, eng::Vec2(p.x, p.y));
+        frames(2);
+        ASSERT_NE(engine.find(eng::AdCard::objectName), nullptr);
+        if (c.watch) {
+            seconds(10.2);
+            ASSERT_TRUE(engine.ui().tap("Btn_AdClose"));
+        } else {
+            seconds(2);
+            ASSERT_TRUE(engine.ui().tap("Btn_AdSkip"));
+        }
+        frames(3);
+        EXPECT_EQ(TotalCoins::staticInstance->totalCoins, before + c.coins);
+        if (c.watch) {
+            EXPECT_EQ(engine.prefs().getInt("TotalCoins", -1), before + c.coins);
+        }
+        EXPECT_EQ(offer.activeSelf(), c.offerOpen);
+        EXPECT_EQ(engine.find(eng::LocalBannerNetwork::bannerObjectName), nullptr) << "no banner over the 3D menus";
     }
 }
 
