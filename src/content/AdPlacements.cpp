@@ -136,8 +136,6 @@ void placeInClassicMenus(eng::Engine& engine, ContentLibrary& lib) {
         if (eng::GameObject* g = garage.get()) g->setActive(true);
         if (eng::GameObject* o = offerRef.get()) o->setActive(false);
     });
-    ad.RewardSkipCallback.add([] {});
-    ad.RewardFailCallback.add([] {});
     auto& tap = offerB.add<ClassicAdButton>();
     tap.uiCamera = screen->uiCamera;
     tap.trigger = &ad;
@@ -187,7 +185,7 @@ void AdPlacements::placeInMenu(eng::Engine& engine, ContentLibrary& lib) {
         r->setAnchoredPosition(r->anchoredPosition() + Vec2(-120, 0));
     eng::Ref<UiMainMenu> owner(menu);
     engine.build([&] {
-        ObjectBuilder offer(box->getComponent<eng::RectTransform>() ? *box : root);
+        ObjectBuilder offer(*box);
         ObjectBuilder b = offer.child("Btn_WatchAdForCash")
                               .rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(120, 24), Vec2(220, 66))
                               .image(eng::Color(0.85f, 0.55f, 0.12f, 1));
@@ -196,14 +194,11 @@ void AdPlacements::placeInMenu(eng::Engine& engine, ContentLibrary& lib) {
         auto& offerAd = b.add<AdHandler>();
         offerAd.AdType = AdTypes::Rewarded;
         offerAd.ActionType = AdHandler::ActionTypes::Click;
-        eng::GameObject* dialog = freeCash;
-        eng::Ref<eng::GameObject> dialogRef(dialog);
+        eng::Ref<eng::GameObject> dialogRef(freeCash);
         offerAd.RewardPassCallback.add([owner, dialogRef] {
             if (UiMainMenu* m = owner.get()) m->FncChangeMoneyInBank(RewardCash);
             if (eng::GameObject* d = dialogRef.get()) d->setActive(false);
         });
-        offerAd.RewardSkipCallback.add([] {});
-        offerAd.RewardFailCallback.add([] {});
     });
 }
 
