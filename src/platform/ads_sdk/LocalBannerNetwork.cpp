@@ -149,7 +149,9 @@ public:
 private:
     // Density: one unit is a pixel on a 360-pixel-high screen.
     float density() const {
-        return std::max(1.0f, static_cast<float>(service_.engine().app().screenHeight()) / 360.0f);
+        // Sized on the screen's short side, so a portrait phone gets the strip a landscape one does.
+        const auto& app = service_.engine().app();
+        return std::max(1.0f, static_cast<float>(std::min(app.screenWidth(), app.screenHeight())) / 360.0f);
     }
     Vec2 pixels() const {
         const float d = density();
@@ -188,8 +190,11 @@ private:
             strip.addComponent<Image>().setColor(Color(0.08f, 0.09f, 0.13f, 0.96f));
             GameObject& text = engine.createObject("Text", &strip);
             text.addComponent<RectTransform>().stretch();
-            auto& t = text.addComponent<Text>("AD  " + promotion.title + "  " + promotion.subtitle);
-            t.setFontSize(static_cast<int>(14 * density()));
+            // One line across the strip: narrower screens get a smaller type (glyphs are about 0.56 em wide).
+            const std::string line = "AD  " + promotion.title + "  " + promotion.subtitle;
+            const float fits = pixels().x / (0.56f * static_cast<float>(std::max<std::size_t>(line.size(), 1)));
+            auto& t = text.addComponent<Text>(line);
+            t.setFontSize(static_cast<int>(std::min(14 * density(), fits)));
             t.setColor(Color(0.85f, 0.72f, 0.16f, 1));
             t.setAlignment(Text::Alignment::MiddleCenter);
             root_ = &root;
