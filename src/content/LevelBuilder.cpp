@@ -143,6 +143,11 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     const int quality = engine.app().qualityLevel();
     engine.render().settings() = renderSettings(theme, quality);
 
+    // A classic run's car: the catalogue's selection is put back before the
+    // settings host saves (this object comes first), and swapped for the
+    // garage's car after the host has loaded it.
+    if (levelSelection::classicRun)
+        ObjectBuilder(engine, "ClassicRunCar").add<ClassicRunCar>().role = ClassicRunCar::Role::KeepTheSelectionSaved;
     // Settings first: the host loads the catalogue and settings as it is created.
     ObjectBuilder settings(engine, "MainManager");
     MainManager::addTo(settings.object());

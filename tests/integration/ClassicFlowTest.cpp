@@ -131,6 +131,17 @@ TEST_F(ClassicFlow, PanelMenuToClassicGaragePurchasesClassicRunTallyAndBack) {
     }
     const std::string runLog = testsupport::readFile(dir_ / "run.log");
     EXPECT_NE(runLog.find("tap \"mainmenu\" reached the 3D object"), std::string::npos);
+
+    // 4. A quit in the middle of a classic run keeps the catalogue's own selection stored.
+    const nlohmann::json quit = stage("quit",
+                                      "{\"t\":1.0,\"tap\":\"Play\"}\n"
+                                      "{\"t\":1.5,\"tap\":\"play\"}\n"
+                                      "{\"t\":2.0,\"tap\":\"city\"}\n",
+                                      12, errors);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(quit["scene"], "City");
+    EXPECT_EQ(quit["car"], 1);
+    EXPECT_EQ(store()->getInt("SelectedCarIndex", -1), 0);
 }
 
 TEST_F(ClassicFlow, ATapOnA3DObjectOffScreenOrHiddenIsAnErrorWithItsLine) {
