@@ -106,6 +106,7 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
     ObjectBuilder root(engine, "UiMainMenu");
     auto& canvas = root.add<eng::Canvas>();
     canvas.setReferenceResolution(Vec2(1280, 720));
+    canvas.setMinimumLayoutSide(720);  // tall phones get a taller layout, not a narrower one
     canvas.setSortOrder(10);
     auto& menu = root.add<UiMainMenu>();
     auto& focus = root.add<eng::FocusNavigator>();

@@ -227,7 +227,7 @@ TEST_F(ContentMenuScene, EveryScreenFitsLandscapeAndPortraitWindows) {
     std::vector<std::string> levels{"Btn_VehicleSelection"};
     for (int i = 1; i <= 9; ++i) levels.push_back("Btn_Level (" + std::to_string(i) + ")");
     const Screen screens[] = {
-        {"main menu", {}, {"Btn_VehicleSelection", "Btn_Settings", "Btn_Quit"}},
+        {"main menu", {}, {"Btn_VehicleSelection", "Btn_Settings", "Btn_Quit", "Btn_ClassicGarage"}},
         {"garage with paints", {"Btn_VehicleSelection", "Btn_Paints"}, garage},
         {"levels", {"Btn_VehicleSelection", "Btn_LevelSelection"}, levels},
         {"settings", {"Btn_Settings"},
@@ -235,7 +235,7 @@ TEST_F(ContentMenuScene, EveryScreenFitsLandscapeAndPortraitWindows) {
           "Btn_QualityHigh", "Btn_QualityUltra", "Tgl_Sfx", "Tgl_Music", "Btn_PrivacyPoliy", "Btn_CloseSettings"}},
         {"buy", {"Btn_VehicleSelection", "Btn_NextVehicle", "Btn_BuyVehicle"}, {"Btn_BuyYes", "Btn_BuyNo"}},
     };
-    const int sizes[][2] = {{640, 360}, {2560, 1440}, {360, 640}, {1440, 2560}};
+    const int sizes[][2] = {{640, 360}, {2560, 1440}, {360, 640}, {1440, 2560}, {780, 1688}};
     for (const auto& size : sizes) {
         for (const Screen& screen : screens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));

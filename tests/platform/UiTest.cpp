@@ -160,17 +160,22 @@ TEST(UiLayout, CanvasScaleBlendsWidthAndHeight) {
         int w, h;
         float match;
         float expected;
+        float minSide = 0;
     };
     const Case cases[] = {
         {1280, 720, 0.5f, 1}, {2560, 1440, 0.5f, 2}, {640, 360, 0.5f, 0.5f},
         {1920, 720, 0.0f, 1.5f}, {1920, 720, 1.0f, 1}, {1920, 720, 0.5f, 1.2247449f},
         {2560, 360, 0.5f, 1},  // twice as wide, half as high: cancels out
+        // A floor on the layout's short side: a tall phone keeps 720 units across, others are unchanged.
+        {780, 1688, 0.5f, 780.0f / 720, 720}, {360, 640, 0.5f, 0.5f, 720}, {1280, 720, 0.5f, 1, 720},
+        {2560, 360, 0.5f, 0.5f, 720},
     };
     for (const Case& c : cases) {
         Engine engine;
         engine.app().setScreenSize(c.w, c.h);
         auto& canvas = engine.createObject("Canvas").addComponent<Canvas>();
         canvas.setMatchWidthOrHeight(c.match);
+        canvas.setMinimumLayoutSide(c.minSide);
         EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-5) << c.w << "x" << c.h << " match " << c.match;
     }
     Engine engine;

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/system/AppServices.h"
@@ -17,7 +18,9 @@ float Canvas::scaleFactor() const {
     // Blend in log space so that doubling one side and halving the other cancels out.
     const float logW = std::log2(w / referenceResolution_.x);
     const float logH = std::log2(h / referenceResolution_.y);
-    return std::exp2(logW + (logH - logW) * match_);
+    const float blended = std::exp2(logW + (logH - logW) * match_);
+    if (minSide_ <= 0) return blended;
+    return std::min(blended, std::min(w, h) / minSide_);
 }
 
 RectLayout Canvas::screenLayout() const {

@@ -21,6 +21,10 @@ public:
     void setReferenceResolution(const Vec2& r) { referenceResolution_ = r; }
     float matchWidthOrHeight() const { return match_; }
     void setMatchWidthOrHeight(float m) { match_ = clamp01(m); }
+    // With ScaleWithScreenSize: the layout is never narrower or shorter than this many units (0: no floor),
+    // so a layout that fits the floor on its short side fits a tall phone too.
+    float minimumLayoutSide() const { return minSide_; }
+    void setMinimumLayoutSide(float units) { minSide_ = units > 0 ? units : 0; }
     // Pixels per layout unit with ConstantPixelSize.
     float constantScale() const { return constantScale_; }
     void setConstantScale(float s) { constantScale_ = s; }
@@ -41,6 +45,7 @@ private:
     ScaleMode scaleMode_ = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution_{1280, 720};
     float match_ = 0.5f;
+    float minSide_ = 0;
     float constantScale_ = 1;
     int sortOrder_ = 0;
 };
