@@ -33,6 +33,15 @@ namespace content {
 
 namespace {
 
+// The first T in the scene being built: the active one, or the hidden one a
+// background load is building (out of the lookups until it is active).
+template <class T>
+T* inBuiltScene(eng::Engine& engine) {
+    for (const auto& root : engine.rootScene().roots())
+        if (T* t = root->template getComponentInChildren<T>(true)) return t;
+    return nullptr;
+}
+
 using namespace TamberAdScripts;
 using eng::Vec2;
 
@@ -117,8 +126,8 @@ namespace {
 // back to the garage.
 void placeInClassicMenus(eng::Engine& engine, ContentLibrary& lib) {
     eng::GameObject* classic = nullptr;
-    for (eng::GameObject* r : engine.roots())
-        if (r->name() == "ClassicMenus") classic = r;
+    for (const auto& r : engine.rootScene().roots())
+        if (r->name() == "ClassicMenus") classic = r.get();
     eng::GameObject* offer = classic ? findBelow(*classic, "FreeCoinsOffer") : nullptr;
     auto* screen = offer ? offer->getComponent<freeCoinsADpromotion>() : nullptr;
     if (!screen) return;
@@ -152,8 +161,9 @@ void AdPlacements::placeInMenu(eng::Engine& engine, ContentLibrary& lib) {
     triggers.addComponent<AdHandler>().ActionType = AdHandler::ActionTypes::None;
     placeInClassicMenus(engine, lib);
     // The rest goes with the panel menus (the banner-aware panels are theirs).
-    UiMainMenu* menu = engine.findObjectOfType<UiMainMenu>();
-    if (!menu) return;
+    // (None while the classic menus show: the panel menu is built switched off then.)
+    UiMainMenu* menu = inBuiltScene<UiMainMenu>(engine);
+    if (!menu || !menu->gameObject().activeSelf()) return;
     eng::GameObject& root = menu->gameObject();
 
     // The banner: shown with the menu scene, hidden when it goes.
@@ -203,7 +213,7 @@ void AdPlacements::placeInMenu(eng::Engine& engine, ContentLibrary& lib) {
 }
 
 void AdPlacements::placeInLevel(eng::Engine& engine) {
-    UiGamePlay* ui = engine.findObjectOfType<UiGamePlay>();
+    UiGamePlay* ui = inBuiltScene<UiGamePlay>(engine);
     if (!ui || !ui->Ui.Buttons.MainMenu) return;
     eng::GameObject& menuButton = *ui->Ui.Buttons.MainMenu;
     // The tally's way to the menu is the interstitial's scene change, not the panel's own load.

@@ -138,7 +138,8 @@ LevelBuilder::CameraRig LevelBuilder::cameraRig(const LevelTheme& theme) {
     return {Vec3(x, 3.2f, -9.0f), Vec3(x, 4.0f, -7.2f), Vec3(x, 0.55f, 1.5f)};
 }
 
-void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library) {
+void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library,
+                         eng::SceneSteps& steps) {
     ContentLibrary& lib = *library;
     const int quality = engine.app().qualityLevel();
     engine.render().settings() = renderSettings(theme, quality);
@@ -169,6 +170,9 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     cameraObject.tag("MainCamera").at(rig.offset2 + Vec3(0.25f * theme.xStart, 0, 0)).euler(19, 0, 0);
     auto& camera = cameraObject.add<eng::Camera>();
     camera.fieldOfView = 31;
+    // A portrait window widens the view to about three lanes across; a
+    // landscape one keeps the angle above.
+    camera.minHorizontalFieldOfView = 46;
     camera.nearClip = 0.2f;
     camera.farClip = drawDistance(quality);
     camera.clearFlags = eng::CameraClearFlags::SolidColor;
@@ -189,16 +193,27 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     recycler.TerrainSize = SceneryBuilder::tileLength;
     recycler.TerrainTiles = static_cast<float>(SceneryBuilder::tileCount);
     recycler.CameraMultiplier = 1;
-    SceneryBuilder scenery(theme, lib);
+    auto scenery = std::make_shared<SceneryBuilder>(theme, lib);
+    const eng::Ref<eng::GameObject> roadRef(&road.object());
+    const eng::Ref<Visibility> recyclerRef(&recycler);
     for (int i = 0; i < SceneryBuilder::tileCount; ++i) {
-        // Tiles run from one tile behind the start line.
-        ObjectBuilder tile = road.child("RoadTile_" + std::to_string(i))
-                                 .at(0, 0, SceneryBuilder::tileLength * static_cast<float>(i - 1));
-        ObjectBuilder content = tile.child("Content");
-        scenery.fillTile(content, i);
-        recycler.LevelF.emplace_back(&tile.object());
+        steps.add([library, scenery, roadRef, recyclerRef, i] {
+            if (!roadRef || !recyclerRef) return;
+            // Tiles run from one tile behind the start line.
+            ObjectBuilder tile = ObjectBuilder(*roadRef.get())
+                                     .child("RoadTile_" + std::to_string(i))
+                                     .at(0, 0, SceneryBuilder::tileLength * static_cast<float>(i - 1));
+            ObjectBuilder content = tile.child("Content");
+            scenery->fillTile(content, i);
+            recyclerRef->LevelF.emplace_back(&tile.object());
+        });
     }
+    const eng::Ref<carCamera> chaseRef(&chase);
+    steps.add([&engine, &theme, library, hud, chaseRef] { buildRun(engine, theme, *library, hud, chaseRef.get()); });
+}
 
+void LevelBuilder::buildRun(eng::Engine& engine, const LevelTheme& theme, ContentLibrary& lib,
+                            const RunInterface::HeadUp& hud, carCamera* chase) {
     // ---------------------------------------------------------- interface
     ObjectBuilder endMenu(engine, "GameEndMenu");
     endMenu.active(false);
@@ -225,7 +240,7 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     run.SpawnsPerSecond = theme.spawnsPerSecond;
     run.trafficCarY = 0;
     run.trafficStartingPoint = 50;
-    run.camScript = &chase;
+    run.camScript = chase;
     run.distanceText = hud.distanceText;
     run.distanceTextOut = hud.distanceTextOut;
     run.speedText = hud.speedText;

@@ -12,6 +12,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/BlobShadow.h"
 
 namespace eng {
 
@@ -55,7 +56,8 @@ SceneLight SceneLight::of(const RenderWorld& world) {
     return light;
 }
 
-bool RenderQueue::build(RenderWorld& world, Camera& camera, const SceneLight& light, const Textures& textures) {
+bool RenderQueue::build(RenderWorld& world, Camera& camera, const SceneLight& light, const Textures& textures,
+                        const RenderQuality& quality) {
     opaque_.clear();
     blended_.clear();
     const Rect r = camera.pixelRect();
@@ -103,7 +105,9 @@ bool RenderQueue::build(RenderWorld& world, Camera& camera, const SceneLight& li
     addMeshes(world, textures);
     for (TextMesh* t : world.textMeshes()) addLoose(*t, DrawItem::Kind::Text, textures.font, textures);
     // Trails are plain colour unless their material names a texture.
-    for (TrailRenderer* t : world.trailRenderers()) addLoose(*t, DrawItem::Kind::Trail, textures.white, textures);
+    if (quality.trails)
+        for (TrailRenderer* t : world.trailRenderers()) addLoose(*t, DrawItem::Kind::Trail, textures.white, textures);
+    if (quality.shadows) addShadows(world, textures);
     for (ParticleEmitter* e : world.particleEmitters())
         addLoose(*e, DrawItem::Kind::Particles, textures.byNameOr("particle"), textures);
 
@@ -181,6 +185,54 @@ void RenderQueue::addLoose(Renderer& rend, DrawItem::Kind kind, unsigned fallbac
     }
     item.distance = distance;
     blended_.push_back(std::move(item));
+}
+
+void RenderQueue::addShadows(RenderWorld& world, const Textures& textures) {
+    const std::vector<BlobShadow*> shadows = world.blobShadows();
+    if (shadows.empty()) return;
+    if (!shadowQuad_) {
+        // A unit square in the ground plane: an even dark core fading to
+        // nothing over the outer fifth of each side (through the vertex alpha).
+        shadowQuad_ = std::make_shared<Mesh>("BlobShadow");
+        Mesh& m = *shadowQuad_;
+        const float at[4] = {-0.5f, -0.3f, 0.3f, 0.5f};
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) {
+                m.positions.emplace_back(at[x], 0.0f, at[z]);
+                m.normals.emplace_back(0.0f, 1.0f, 0.0f);
+                m.uvs.emplace_back(at[x] + 0.5f, at[z] + 0.5f);
+                const bool core = x > 0 && x < 3 && z > 0 && z < 3;
+                m.colors.emplace_back(1.0f, 1.0f, 1.0f, core ? 1.0f : 0.0f);
+            }
+        for (std::uint32_t z = 0; z < 3; ++z)
+            for (std::uint32_t x = 0; x < 3; ++x) {
+                const std::uint32_t a = z * 4 + x, b = a + 4;
+                m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        m.recalculateBounds();
+    }
+    const std::uint32_t indices = drawableIndices(*shadowQuad_);
+    for (BlobShadow* s : shadows) {
+        if (!(mask_ & 1u) || s->opacity <= 0) continue;  // on the default layer
+        const Mat4 model = glm::scale(glm::translate(s->transform().localToWorldMatrix(), Vec3(0, s->lift, 0)),
+                                      Vec3(s->size.x, 1, s->size.y));
+        const Bounds b = shadowQuad_->bounds().transformed(model);
+        if (!frustum_.intersects(b)) continue;
+        DrawItem item;
+        item.mesh = shadowQuad_;
+        item.range = {0, indices};
+        item.model = model;
+        item.look.color = Color(0, 0, 0, s->opacity);
+        item.look.texture = textures.white;
+        item.look.textured = false;
+        item.look.lighting = DrawLook::Lighting::None;
+        item.look.cull = false;
+        item.look.blend = DrawLook::Blend::Alpha;
+        item.look.depthWrite = false;
+        item.look.queue = shadowQueue;
+        item.distance = glm::distance(b.center(), pass_.eye);
+        blended_.push_back(std::move(item));
+    }
 }
 
 ProgramVariant RenderQueue::variant(const DrawLook& look) const {
