@@ -29,6 +29,15 @@ namespace content {
 
 namespace {
 
+// The first T in the scene being built: the active one, or the hidden one a
+// background load is building (out of the lookups until it is active).
+template <class T>
+T* inBuiltScene(eng::Engine& engine) {
+    for (const auto& root : engine.rootScene().roots())
+        if (T* t = root->template getComponentInChildren<T>(true)) return t;
+    return nullptr;
+}
+
 using namespace TamberAdScripts;
 using eng::Vec2;
 
@@ -107,7 +116,7 @@ void AdPlacements::registerTemplates(eng::Engine& engine, const Catalogue& catal
 }
 
 void AdPlacements::placeInMenu(eng::Engine& engine) {
-    UiMainMenu* menu = engine.findObjectOfType<UiMainMenu>();
+    UiMainMenu* menu = inBuiltScene<UiMainMenu>(engine);
     if (!menu) return;
     eng::GameObject& root = menu->gameObject();
 
@@ -164,7 +173,7 @@ void AdPlacements::placeInMenu(eng::Engine& engine) {
 }
 
 void AdPlacements::placeInLevel(eng::Engine& engine) {
-    UiGamePlay* ui = engine.findObjectOfType<UiGamePlay>();
+    UiGamePlay* ui = inBuiltScene<UiGamePlay>(engine);
     if (!ui || !ui->Ui.Buttons.MainMenu) return;
     eng::GameObject& menuButton = *ui->Ui.Buttons.MainMenu;
     // The tally's way to the menu is the interstitial's scene change, not the panel's own load.

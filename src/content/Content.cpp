@@ -46,15 +46,15 @@ void registerContent(eng::Engine& engine) {
     AdPlacements::registerTemplates(engine, catalogue);
 
     engine.scenes().add("Splash", [](eng::Engine& e) { MenuScene::buildSplash(e); });
-    engine.scenes().add("MainMenu", [library, catalogue](eng::Engine& e) { 
-        MenuScene::buildMenu(e, library, catalogue);
-        AdPlacements::placeInMenu(e);
+    engine.scenes().addInSteps("MainMenu", [library, catalogue](eng::Engine& e, eng::SceneSteps& steps) {
+        MenuScene::buildMenu(e, library, catalogue, steps);
+        steps.add([&e] { AdPlacements::placeInMenu(e); });
     });
     for (const auto& theme : LevelThemes::all()) {
         const LevelTheme* t = &theme;  // the table lives for the whole program
-        engine.scenes().add(theme.name, [t, library](eng::Engine& e) {
-            LevelBuilder::build(e, *t, library);
-            AdPlacements::placeInLevel(e);
+        engine.scenes().addInSteps(theme.name, [t, library](eng::Engine& e, eng::SceneSteps& steps) {
+            LevelBuilder::build(e, *t, library, steps);
+            steps.add([&e] { AdPlacements::placeInLevel(e); });
         });
     }
 }

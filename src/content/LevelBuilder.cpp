@@ -138,7 +138,8 @@ LevelBuilder::CameraRig LevelBuilder::cameraRig(const LevelTheme& theme) {
     return {Vec3(x, 3.2f, -9.0f), Vec3(x, 4.0f, -7.2f), Vec3(x, 0.55f, 1.5f)};
 }
 
-void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library) {
+void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library,
+                         eng::SceneSteps& steps) {
     ContentLibrary& lib = *library;
     const int quality = engine.app().qualityLevel();
     engine.render().settings() = renderSettings(theme, quality);
@@ -184,16 +185,27 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     recycler.TerrainSize = SceneryBuilder::tileLength;
     recycler.TerrainTiles = static_cast<float>(SceneryBuilder::tileCount);
     recycler.CameraMultiplier = 1;
-    SceneryBuilder scenery(theme, lib);
+    auto scenery = std::make_shared<SceneryBuilder>(theme, lib);
+    const eng::Ref<eng::GameObject> roadRef(&road.object());
+    const eng::Ref<Visibility> recyclerRef(&recycler);
     for (int i = 0; i < SceneryBuilder::tileCount; ++i) {
-        // Tiles run from one tile behind the start line.
-        ObjectBuilder tile = road.child("RoadTile_" + std::to_string(i))
-                                 .at(0, 0, SceneryBuilder::tileLength * static_cast<float>(i - 1));
-        ObjectBuilder content = tile.child("Content");
-        scenery.fillTile(content, i);
-        recycler.LevelF.emplace_back(&tile.object());
+        steps.add([library, scenery, roadRef, recyclerRef, i] {
+            if (!roadRef || !recyclerRef) return;
+            // Tiles run from one tile behind the start line.
+            ObjectBuilder tile = ObjectBuilder(*roadRef.get())
+                                     .child("RoadTile_" + std::to_string(i))
+                                     .at(0, 0, SceneryBuilder::tileLength * static_cast<float>(i - 1));
+            ObjectBuilder content = tile.child("Content");
+            scenery->fillTile(content, i);
+            recyclerRef->LevelF.emplace_back(&tile.object());
+        });
     }
+    const eng::Ref<carCamera> chaseRef(&chase);
+    steps.add([&engine, &theme, library, hud, chaseRef] { buildRun(engine, theme, *library, hud, chaseRef.get()); });
+}
 
+void LevelBuilder::buildRun(eng::Engine& engine, const LevelTheme& theme, ContentLibrary& lib,
+                            const RunInterface::HeadUp& hud, carCamera* chase) {
     // ---------------------------------------------------------- interface
     ObjectBuilder endMenu(engine, "GameEndMenu");
     endMenu.active(false);
@@ -220,7 +232,7 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     run.SpawnsPerSecond = theme.spawnsPerSecond;
     run.trafficCarY = 0;
     run.trafficStartingPoint = 50;
-    run.camScript = &chase;
+    run.camScript = chase;
     run.distanceText = hud.distanceText;
     run.distanceTextOut = hud.distanceTextOut;
     run.speedText = hud.speedText;

@@ -4,8 +4,13 @@
 #include "platform/core/Math.h"
 #include "platform/render/RenderSettings.h"
 
+#include "content/RunInterface.h"
+
+class carCamera;
+
 namespace eng {
 class Engine;
+class SceneSteps;
 }
 
 namespace content {
@@ -31,7 +36,13 @@ public:
     static float drawDistance(int quality);
     static eng::RenderSettings renderSettings(const LevelTheme& theme, int quality);
 
-    static void build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library);
+    // The road's tiles, then the interface and the run, come in later steps.
+    static void build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library,
+                      eng::SceneSteps& steps);
+
+private:
+    static void buildRun(eng::Engine& engine, const LevelTheme& theme, ContentLibrary& lib,
+                         const RunInterface::HeadUp& hud, carCamera* chase);
 };
 
 }  // namespace content

@@ -113,9 +113,11 @@ void lights(eng::Engine& engine) {
 }
 
 // The lift with one model per catalogue car, each with its saved wheel set from
-// "CarWheelsMenu/"; only the selected car is shown.
-eng::GameObject& showroom(eng::Engine& engine, ContentLibrary& lib, const Catalogue& catalogue, UiMainMenu& menu,
-                          bool classic) {
+// "CarWheelsMenu/"; only the selected car is shown. The cars come in later
+// steps, one a step.
+eng::GameObject& showroom(eng::Engine& engine, const std::shared_ptr<ContentLibrary>& library,
+                          const Catalogue& catalogue, UiMainMenu& menu, bool classic, eng::SceneSteps& steps) {
+    ContentLibrary& lib = *library;
     ObjectBuilder floor(engine, "ShowroomFloor");
     floor.at(0, MenuScene::platformRestHeight, 0)
         .mesh(floorMesh(), lib.material("ShowroomFloor", Color(0.16f, 0.17f, 0.2f)));
@@ -131,35 +133,39 @@ eng::GameObject& showroom(eng::Engine& engine, ContentLibrary& lib, const Catalo
     platform.add<ShowroomPlatformRotate>().target = &platform.object();
     menu.carPlatform = &platform.object();
 
-    SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance();
     ObjectBuilder cars = platform.child("Vehicles");
     cars.add<menuCarWheels>();
+    const eng::Ref<eng::GameObject> carsRef(&cars.object());
+    const eng::Ref<UiMainMenu> menuRef(&menu);
     for (std::size_t i = 0; i < catalogue.cars.size(); ++i) {
-        const Catalogue::Car& car = catalogue.cars[i];
-        ObjectBuilder model = cars.child(car.name).active(false);
-        const Color paint = car.paints.empty() ? PlayerCars::design(car.name).paint : car.paints.front().color;
-        PlayerCars::buildShowroomModel(model.object(), car.name, paint, lib);
-        menu.Vehicles.emplace_back(&model.object());
+        steps.add([&engine, library, car = catalogue.cars[i], i, classic, carsRef, menuRef] {
+            if (!carsRef || !menuRef) return;
+            ObjectBuilder model = ObjectBuilder(*carsRef.get()).child(car.name).active(false);
+            const Color paint = car.paints.empty() ? PlayerCars::design(car.name).paint : car.paints.front().color;
+            PlayerCars::buildShowroomModel(model.object(), car.name, paint, *library);
+            menuRef->Vehicles.emplace_back(&model.object());
 
-        int wheels = 0;
-        if (vehicles && i < vehicles->ClsCars.size() && vehicles->ClsCars[i].SO_VehicleWheels)
-            wheels = vehicles->ClsCars[i].SO_VehicleWheels->CurWheelsId;
-        std::string path = "CarWheelsMenu/" + car.name + "/" + car.name + "_WS_" + std::to_string(wheels + 1);
-        if (classic) {
-            // The classic main menu fits cars 0 to 5 itself; the others wear
-            // their classic set from the start.
-            if (i < 6) continue;
-            path = "CarWheelsMenu/" + car.name + "/" +
-                   engine.prefs().getString(Prefs::CarWheelsKey(i), car.name + "_WS_2");
-        }
-        if (eng::PrefabRef prefab = engine.resources().prefab(path)) {
-            if (eng::GameObject* set = engine.instantiate(prefab)) {
-                set->setParent(&model.object());
-                set->transform().setLocalPosition(Vec3(0));
-                set->transform().setLocalRotation(eng::Quat(1, 0, 0, 0));
-                if (eng::Ref<eng::GameObject>* slot = menuCarWheels::slot(static_cast<int>(i))) *slot = set;
+            int wheels = 0;
+            SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance();
+            if (vehicles && i < vehicles->ClsCars.size() && vehicles->ClsCars[i].SO_VehicleWheels)
+                wheels = vehicles->ClsCars[i].SO_VehicleWheels->CurWheelsId;
+            std::string path = "CarWheelsMenu/" + car.name + "/" + car.name + "_WS_" + std::to_string(wheels + 1);
+            if (classic) {
+                // The classic main menu fits cars 0 to 5 itself; the others wear
+                // their classic set from the start.
+                if (i < 6) return;
+                path = "CarWheelsMenu/" + car.name + "/" +
+                       engine.prefs().getString(Prefs::CarWheelsKey(i), car.name + "_WS_2");
             }
-        }
+            if (eng::PrefabRef prefab = engine.resources().prefab(path)) {
+                if (eng::GameObject* set = engine.instantiate(prefab)) {
+                    set->setParent(&model.object());
+                    set->transform().setLocalPosition(Vec3(0));
+                    set->transform().setLocalRotation(eng::Quat(1, 0, 0, 0));
+                    if (eng::Ref<eng::GameObject>* slot = menuCarWheels::slot(static_cast<int>(i))) *slot = set;
+                }
+            }
+        });
     }
     return platform.object();
 }
@@ -202,8 +208,7 @@ void MenuScene::buildSplash(eng::Engine& engine) {
 }
 
 void MenuScene::buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibrary>& library,
-                          const Catalogue& catalogue) {
-    ContentLibrary& lib = *library;
+                          const Catalogue& catalogue, eng::SceneSteps& steps) {
     // Settings first: the host loads the catalogue and settings as it is created.
     ObjectBuilder settings(engine, "MainManager");
     MainManager::addTo(settings.object());
@@ -224,12 +229,17 @@ void MenuScene::buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibr
         for (const auto& car : vehicles->ClsCars)
             if (car.SO_VehicleWheels) wheels = std::max(wheels, car.SO_VehicleWheels->ClsWheels.size());
     UiMainMenu& menu = MenuInterface::build(engine, static_cast<int>(paints), static_cast<int>(wheels));
-    eng::GameObject& platform = showroom(engine, lib, catalogue, menu, classic);
-    std::vector<eng::GameObject*> models;
-    for (const auto& m : menu.Vehicles) models.push_back(m.get());
-    ClassicMenuScene::build(engine, lib, models, platform, mainCamera, menu, classic);
-    LoadingPanel::build(engine);
-    music(engine, lib);
+    const eng::Ref<eng::GameObject> platform(&showroom(engine, library, catalogue, menu, classic, steps));
+    // After the cars: the classic menu takes the showroom's models.
+    steps.add([&engine, library, platform, camera = eng::Ref<eng::GameObject>(&mainCamera),
+               menuRef = eng::Ref<UiMainMenu>(&menu), classic] {
+        if (!platform || !camera || !menuRef) return;
+        std::vector<eng::GameObject*> models;
+        for (const auto& m : menuRef->Vehicles) models.push_back(m.get());
+        ClassicMenuScene::build(engine, *library, models, *platform.get(), *camera.get(), *menuRef.get(), classic);
+        LoadingPanel::build(engine);
+        music(engine, *library);
+    });
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 
 namespace eng {
 class Engine;
+class SceneSteps;
 }
 
 namespace content {
@@ -20,8 +21,9 @@ public:
     static constexpr float platformRestHeight = 14.2603f;
 
     static void buildSplash(eng::Engine& engine);
+    // The showroom's cars and the loader come in later steps.
     static void buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibrary>& library,
-                          const Catalogue& catalogue);
+                          const Catalogue& catalogue, eng::SceneSteps& steps);
 };
 
 }  // namespace content

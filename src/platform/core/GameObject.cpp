@@ -90,8 +90,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         scene_ = newParent->scene_;
         newParent->children_.push_back(std::move(self));
     } else {
-        world_->activeScene().roots_.push_back(std::move(self));
-        scene_ = &world_->activeScene();
+        world_->rootScene().roots_.push_back(std::move(self));
+        scene_ = &world_->rootScene();
     }
     // Children follow their root's scene.
     std::vector<GameObject*> stack{this};

@@ -15,6 +15,12 @@ std::string lower(std::string s) {
 }  // namespace
 
 int SceneManager::add(const std::string& name, Builder build) {
+    return addInSteps(name, [build = std::move(build)](Engine& engine, SceneSteps&) {
+        if (build) build(engine);
+    });
+}
+
+int SceneManager::addInSteps(const std::string& name, StepBuilder build) {
     const int index = static_cast<int>(entries_.size());
     entries_.push_back({index, name, std::move(build)});
     return index;
@@ -71,26 +77,18 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& name) {
 }
 
 std::optional<int> SceneManager::takeDueLoad() {
-    if (pending_) {
-        const int index = *pending_;
-        pending_.reset();
-        return index;
-    }
-    // A background load climbs 0.3 a frame to 0.9, then waits for activation.
-    for (std::size_t i = 0; i < async_.size(); ++i) {
-        auto op = async_[i];
-        if (op->progress < 0.9f) {
-            op->progress = std::min(0.9f, op->progress + 0.3f);
-            if (op->progress > 0.89f) op->progress = 0.9f;
-            continue;
-        }
-        if (!op->allowSceneActivation) continue;
-        async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
-        op->progress = 1.0f;
-        op->isDone = true;
-        return op->buildIndex;
-    }
-    return std::nullopt;
+    if (!pending_) return std::nullopt;
+    const int index = *pending_;
+    pending_.reset();
+    return index;
+}
+
+void SceneManager::finishBackgroundLoad() {
+    if (async_.empty()) return;
+    std::shared_ptr<AsyncLoad> op = async_.front();
+    async_.erase(async_.begin());
+    op->progress = 1.0f;
+    op->isDone = true;
 }
 
 int SceneManager::onUnloaded(Listener l) {

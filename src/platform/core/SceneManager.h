@@ -20,20 +20,41 @@ struct AsyncLoad {
     int buildIndex = -1;
 };
 
+// The later parts of a scene's build, in order. A load at once runs them right
+// after the builder, in the same build; a background load runs the builder in
+// one frame and then one step a frame, the old scene running meanwhile.
+class SceneSteps {
+public:
+    using Step = std::function<void()>;
+    void add(Step step) { steps_.push_back(std::move(step)); }
+    std::size_t size() const { return steps_.size(); }
+    // Runs step `i` (steps may add more).
+    void run(std::size_t i) {
+        Step step = steps_[i];
+        if (step) step();
+    }
+
+private:
+    std::vector<Step> steps_;
+};
+
 // The build list and the scene loads. Loads take effect at the end of the frame.
 class SceneManager {
 public:
     using Builder = std::function<void(Engine&)>;
+    using StepBuilder = std::function<void(Engine&, SceneSteps&)>;
     struct Entry {
         int index;
         std::string name;
-        Builder build;
+        StepBuilder build;
     };
 
     explicit SceneManager(Log& log) : log_(log) {}
 
     // Appends to the build list; returns the scene's build index.
     int add(const std::string& name, Builder build);
+    // The same for a scene whose builder hands the rest of its work to steps.
+    int addInSteps(const std::string& name, StepBuilder build);
     int sceneCount() const { return static_cast<int>(entries_.size()); }
     const Entry* entry(int index) const;
     // Case-insensitive; -1 when not in the build list.
@@ -58,8 +79,11 @@ public:
 
 private:
     friend class Engine;
-    // Run by the engine at the end of the frame; returns the index to load now, if any.
+    // Run by the engine at the end of the frame: the load at once, if any, and
+    // the background load being built (the oldest unfinished one).
     std::optional<int> takeDueLoad();
+    std::shared_ptr<AsyncLoad> backgroundLoad() const { return async_.empty() ? nullptr : async_.front(); }
+    void finishBackgroundLoad();
     void setActive(const std::string& name, int index) {
         activeName_ = name;
         activeIndex_ = index;

@@ -14,12 +14,14 @@ World::~World() { destroyEverything(); }
 
 void World::destroyEverything() {
     if (!active_) return;
-    for (auto* list : {&active_->roots_, &holders_->roots_})
+    if (!staging_) staging_ = std::make_unique<Scene>("", -1);
+    for (auto* list : {&active_->roots_, &holders_->roots_, &staging_->roots_})
         for (std::size_t i = 0; i < list->size(); ++i)
             if ((*list)[i]->alive()) detachAndKill(*(*list)[i]);
     routines_.clear();
     active_.reset();
     holders_.reset();
+    staging_.reset();
 }
 
 void World::destroyActiveScene() {
@@ -36,6 +38,39 @@ void World::replaceActiveScene(const std::string& name, int buildIndex) {
     time_.levelLoadTicks_ = time_.gameTicks_;
 }
 
+void World::buildStaged(const std::function<void()>& fn) {
+    if (!staging_) staging_ = std::make_unique<Scene>("", -1);
+    Scene* outer = rootTarget_;
+    const std::size_t first = builtComponents_.size();
+    rootTarget_ = staging_.get();
+    ++buildDepth_;
+    fn();
+    --buildDepth_;
+    rootTarget_ = outer;
+    // Their hooks wait for the activation.
+    auto from = builtComponents_.begin() + static_cast<std::ptrdiff_t>(first);
+    stagedComponents_.insert(stagedComponents_.end(), std::make_move_iterator(from),
+                             std::make_move_iterator(builtComponents_.end()));
+    builtComponents_.erase(from, builtComponents_.end());
+}
+
+void World::activateStaged(const std::string& name, int buildIndex, const std::function<void()>& beforeHooks) {
+    if (!staging_) staging_ = std::make_unique<Scene>("", -1);
+    active_ = std::move(staging_);
+    active_->name_ = name;
+    active_->buildIndex_ = buildIndex;
+    time_.levelLoadTicks_ = time_.gameTicks_;
+    treeChanged();
+    for (std::size_t i = 0; i < active_->roots_.size(); ++i) refreshActivity(*active_->roots_[i]);
+    if (beforeHooks) beforeHooks();
+    std::vector<Ref<Component>> held;
+    held.swap(stagedComponents_);
+    for (auto& r : held) {
+        Component* c = r.get();
+        if (c && c->object_->activeInHierarchy()) componentActivated(*c);
+    }
+}
+
 // ---------------------------------------------------------------- objects
 
 GameObject& World::createObject(const std::string& name, GameObject* parent) {
@@ -49,8 +84,10 @@ GameObject& World::createObject(const std::string& name, GameObject* parent) {
         ++activityVersion_;
         parent->children_.push_back(std::move(obj));
     } else {
-        ref.scene_ = active_.get();
-        active_->roots_.push_back(std::move(obj));
+        Scene& scene = rootScene();
+        ref.scene_ = &scene;
+        ref.activeInHierarchy_ = &scene != staging_.get();
+        scene.roots_.push_back(std::move(obj));
     }
     treeChanged();
     TagList& list = tags_[ref.tag_];
@@ -107,7 +144,8 @@ void World::refresh(Component& c) {
 }
 
 void World::refreshActivity(GameObject& o) {
-    const bool now = o.activeSelf_ && o.alive() && (!o.parent_ || o.parent_->activeInHierarchy_);
+    const bool now = o.activeSelf_ && o.alive() &&
+                     (o.parent_ ? o.parent_->activeInHierarchy_ : !staging_ || o.scene_ != staging_.get());
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
     ++activityVersion_;
@@ -266,12 +304,18 @@ void World::sweep() {
     if (sweepAll_) {
         sweepList(active_->roots_);
         sweepList(holders_->roots_);
+        if (staging_) sweepList(staging_->roots_);
     } else {
         // Only the lists that lost something; what a dead object holds goes with it.
-        if (sweepRoots_)
+        if (sweepRoots_) {
             for (auto* list : {&active_->roots_, &holders_->roots_})
                 list->erase(std::remove_if(list->begin(), list->end(), [](const auto& p) { return !p->alive(); }),
                             list->end());
+            if (staging_)
+                staging_->roots_.erase(std::remove_if(staging_->roots_.begin(), staging_->roots_.end(),
+                                                      [](const auto& p) { return !p->alive(); }),
+                                       staging_->roots_.end());
+        }
         for (const Ref<GameObject>& at : sweepAt_)
             if (GameObject* o = at.get()) dropDead(*o);
     }
@@ -363,7 +407,10 @@ World::TagList* World::tagged(const std::string& tag) {
         // Depth first, the active scene before the holders: the order a walk of the tree meets them.
         std::uint64_t n = 0;
         std::vector<GameObject*> stack;
-        for (auto* list : {&active_->roots_, &holders_->roots_}) {
+        const std::array<std::vector<std::unique_ptr<GameObject>>*, 3> lists{
+            &active_->roots_, &holders_->roots_, staging_ ? &staging_->roots_ : nullptr};
+        for (auto* list : lists) {
+            if (!list) continue;
             for (auto r = list->rbegin(); r != list->rend(); ++r) stack.push_back(r->get());
             while (!stack.empty()) {
                 GameObject* o = stack.back();

@@ -61,6 +61,16 @@ public:
     // run after it returns, in the order their components were added.
     void build(const std::function<void()>& fn);
 
+    // A scene built over several frames: objects created inside buildStaged
+    // (roots included) belong to a hidden scene, inactive in the hierarchy, so
+    // lookups, hooks and drawing skip them; their hooks wait for
+    // activateStaged, which makes that scene the active one (after the old one
+    // went) and runs them in the order the components were added.
+    void buildStaged(const std::function<void()>& fn);
+    bool hasStaged() const { return staging_ != nullptr; }
+    // The scene new roots go to: the staged one inside buildStaged, else the active one.
+    Scene& rootScene() { return rootTarget_ ? *rootTarget_ : *active_; }
+
     // Lookups over objects active in the hierarchy, holders included.
     GameObject* find(const std::string& nameOrPath);
     GameObject* findWithTag(const std::string& tag);
@@ -167,6 +177,9 @@ protected:
     // a fresh empty active scene.
     void destroyActiveScene();
     void replaceActiveScene(const std::string& name, int buildIndex);
+    // The staged scene becomes the active one (call after destroyActiveScene);
+    // its objects become active, then `beforeHooks` runs, then the hooks held back.
+    void activateStaged(const std::string& name, int buildIndex, const std::function<void()>& beforeHooks);
 
     Log log_;
     Time time_;
@@ -236,6 +249,9 @@ private:
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> holders_;
+    std::unique_ptr<Scene> staging_;
+    Scene* rootTarget_ = nullptr;
+    std::vector<Ref<Component>> stagedComponents_;
     std::vector<Component*> registry_;
     std::uint64_t nextCreationIndex_ = 1;
     // One list per hook bit, then the components that may start now.

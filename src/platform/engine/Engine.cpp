@@ -9,11 +9,27 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/MemoryPrefStore.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Ui.h"
 
 namespace eng {
+
+// The background load being built: its steps and the render settings its
+// builder set, which apply when it becomes the active scene.
+struct Engine::StagedBuild {
+    std::shared_ptr<AsyncLoad> load;
+    int index = -1;
+    bool begun = false;
+    SceneSteps steps;
+    std::size_t done = 0;  // steps run
+    int frame = 0;         // frames of building so far
+    RenderSettings settings;
+    // A background build takes this many frames, whatever its size, so a
+    // load's timing does not depend on how its scene is cut into steps.
+    static constexpr int frames = 3;
+};
 
 namespace {
 // The engine that class-wide accessors of the game reach. Set by the newest
@@ -74,7 +90,10 @@ void Engine::fixedStepEnds() { physics_->step(time_.fixedDeltaTime()); }
 void Engine::routinesDone() { tweens_->update(time_.deltaTime(), time_.unscaledDeltaTime()); }
 
 void Engine::destroysDone() {
-    if (auto due = scenes_.takeDueLoad()) activateScene(*due);
+    if (auto due = scenes_.takeDueLoad())
+        activateScene(*due);
+    else
+        advanceBackgroundLoad();
 }
 
 void Engine::frameEnds() {
@@ -137,9 +156,70 @@ void Engine::activateScene(int index) {
     auto builder = e->build;
     const std::string name = e->name;
     build([&] {
-        if (builder) builder(*this);
+        SceneSteps steps;
+        if (builder) builder(*this, steps);
+        for (std::size_t i = 0; i < steps.size(); ++i) steps.run(i);
     });
     scenes_.notify(true, name, index);
+}
+
+void Engine::runStaged(const std::function<void()>& fn) {
+    // The old scene keeps its render settings until the new one is active.
+    RenderSettings kept = render_->settings();
+    render_->settings() = staged_->settings;
+    buildStaged(fn);
+    staged_->settings = render_->settings();
+    render_->settings() = kept;
+}
+
+void Engine::advanceBackgroundLoad() {
+    std::shared_ptr<AsyncLoad> op = scenes_.backgroundLoad();
+    if (!op) return;
+    if (!staged_ || staged_->load != op) {
+        staged_ = std::make_unique<StagedBuild>();
+        staged_->load = op;
+        staged_->index = op->buildIndex;
+        staged_->settings = render_->settings();
+    }
+    StagedBuild& s = *staged_;
+    if (s.frame >= StagedBuild::frames) {
+        if (op->allowSceneActivation) activateBackgroundLoad();
+        return;
+    }
+    // The build is spread evenly over its frames: the builder first, then
+    // the steps, each frame ending with its share done.
+    ++s.frame;
+    if (!s.begun) {
+        s.begun = true;
+        const SceneManager::Entry* e = scenes_.entry(s.index);
+        auto builder = e ? e->build : SceneManager::StepBuilder{};
+        runStaged([&] {
+            if (builder) builder(*this, staged_->steps);
+        });
+    }
+    const auto frames = static_cast<std::size_t>(StagedBuild::frames);
+    const auto frame = static_cast<std::size_t>(s.frame);
+    for (;;) {
+        const std::size_t parts = s.steps.size() + 1;
+        const std::size_t due = frame >= frames ? parts : (parts * frame + frames - 1) / frames;
+        if (s.done + 1 >= due) break;
+        const std::size_t i = s.done++;
+        runStaged([&] { staged_->steps.run(i); });
+    }
+    op->progress = 0.9f * static_cast<float>(s.frame) / static_cast<float>(StagedBuild::frames);
+}
+
+void Engine::activateBackgroundLoad() {
+    std::unique_ptr<StagedBuild> s = std::move(staged_);
+    const SceneManager::Entry* e = scenes_.entry(s->index);
+    unloadActiveScene();
+    const std::string name = e ? e->name : std::string();
+    activateStaged(name, s->index, [&] {
+        scenes_.setActive(name, s->index);
+        render_->settings() = s->settings;
+        scenes_.finishBackgroundLoad();
+    });
+    scenes_.notify(true, name, s->index);
 }
 
 bool Engine::loadSceneNow(int index) {

@@ -92,6 +92,10 @@ private:
                                   const Quat* rotation);
     void unloadActiveScene();
     void activateScene(int index);
+    // One frame's share of the background load: its builder, then one step a frame, then the activation.
+    void advanceBackgroundLoad();
+    void activateBackgroundLoad();
+    void runStaged(const std::function<void()>& fn);
 
     Random random_;
     Resources resources_;
@@ -106,6 +110,8 @@ private:
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<AdService> ads_;
     Engine* previousCurrent_ = nullptr;
+    struct StagedBuild;
+    std::unique_ptr<StagedBuild> staged_;
 };
 
 }  // namespace eng
