@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "platform/app/WindowDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlTextureCache.h"
@@ -561,6 +563,74 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
     EXPECT_FALSE(engine.render().captureScreenshot((dir / "shots").string(), 1)) << "a folder is not a file";
     EXPECT_TRUE(engine.log().contains("Screen capture to"));
     std::filesystem::remove_all(dir);
+}
+
+// Quality levels: the 3D scene drawn at a fraction of the screen and scaled
+// up (soft edges at Low), the interface at the screen's own size (crisp at
+// every level), blob shadows from High up, multisampling at Ultra.
+TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfaceSharp) {
+    topCamera();
+    meshObject(engine, "Ground", Mesh::plane(40, 40), material("White", Color::white(), "Unlit/Color"), {0, 0, 0});
+    // A black strip whose edge crosses a pixel column at a slant.
+    GameObject& strip = meshObject(engine, "Strip", Mesh::box({3, 0.1f, 30}),
+                                   material("Black", Color::black(), "Unlit/Color"), {-4.3f, 0.05f, 0});
+    strip.transform().setEulerAngles({0, 7, 0});
+    GameObject& car = engine.createObject("Car");
+    car.transform().setPosition({2, 0, 0});
+    car.addComponent<BlobShadow>().size = {2.5f, 2.5f};
+    GameObject& ui = canvas();
+    GameObject& bar = element(engine, "Bar", ui, {1100, 0, 180, 720});
+    bar.addComponent<Image>().setColor(Color(1, 0, 0));
+
+    // Pixels in a row around the strip that are neither black nor white.
+    auto blends = [](const TextureImage& img, int y) {
+        int n = 0;
+        for (int x = 0; x < kWidth * 2 / 5; ++x) {
+            const int b = brightness(at(img, x, y));
+            n += b > 40 && b < 215;
+        }
+        return n;
+    };
+    struct Case {
+        int level;
+        int width, height;
+        bool shadows;
+    };
+    int soft[4] = {};
+    for (const Case& c : {Case{0, kWidth / 2, kHeight / 2, false}, Case{1, kWidth * 3 / 4, kHeight * 3 / 4, false},
+                          Case{2, kWidth, kHeight, true}, Case{3, kWidth, kHeight, true}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.level));
+        engine.app().setQualityLevel(c.level);
+        const TextureImage img = frame();
+        ASSERT_EQ(img.width, kWidth);
+        EXPECT_EQ(renderer->stats().sceneWidth, c.width);
+        EXPECT_EQ(renderer->stats().sceneHeight, c.height);
+        EXPECT_EQ(renderer->stats().shadows, c.shadows ? 1 : 0);
+        if (c.level == 3) {
+            GLint samples = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &samples);
+            if (samples >= 4) {
+                EXPECT_EQ(renderer->stats().sceneSamples, 4);
+            }
+        } else {
+            EXPECT_EQ(renderer->stats().sceneSamples, 0);
+        }
+        // Under the car (2 m right of the middle) the ground is shaded only with shadows.
+        const Rgb under = at(img, kWidth / 2 + kHeight / 5, kHeight / 2);
+        if (c.shadows) {
+            EXPECT_LT(brightness(under), 200) << str(under);
+        } else {
+            EXPECT_EQ(brightness(under), 255) << str(under);
+        }
+        // The interface bar's edge stays one pixel sharp.
+        const int edge = static_cast<int>(std::lround(bar.getComponent<RectTransform>()->rect().x));
+        EXPECT_EQ(str(at(img, edge + 1, kHeight / 2)), "(255,0,0)");
+        EXPECT_EQ(brightness(at(img, edge - 2, kHeight / 2)), 255);
+        for (int y = 10; y < kHeight - 10; y += 20) soft[c.level] += blends(img, y);
+    }
+    EXPECT_EQ(soft[2], 0) << "at full size the 3D edge is a hard one";
+    EXPECT_GT(soft[0], soft[2]) << "scaled up, the 3D edge softens";
+    EXPECT_FALSE(engine.log().contains("GL error"));
 }
 
 // The same shader sources on a desktop GL 3.3 core context (only the

@@ -2,11 +2,13 @@
 // with which program variant, depth state and face culling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -16,6 +18,7 @@
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/system/AppServices.h"
 
 using namespace eng;
@@ -222,4 +225,58 @@ TEST_F(RenderQueueTest, MaterialsPickTheirProgramVariant) {
         }
     }
     EXPECT_EQ(texturesAsked, std::vector<std::string>{"checker"}) << "textures are asked for by name only when named";
+}
+
+// What each quality level leaves in a camera's queue: trails from Medium up,
+// blob shadows from High up, between the opaque draws and the transparent
+// queue, placed, turned and sized with their object; one out of view is absent.
+TEST_F(RenderQueueTest, QualityDecidesTrailsAndBlobShadows) {
+    draw("Wall", material("Wall"), {0, 0, 12});
+    draw("Glass", material("Glass", "Transparent", Color(1, 1, 1, 0.5f)), {0, 0, 8});
+    GameObject& car = engine.createObject("Car");
+    car.transform().setPosition({1, -1, 10});
+    car.transform().setEulerAngles({0, 90, 0});
+    auto& shadow = car.addComponent<BlobShadow>();
+    shadow.size = {2, 4};
+    engine.createObject("Behind").transform().setPosition({0, -1, -10});
+    engine.find("Behind")->addComponent<BlobShadow>();
+    GameObject& skid = engine.createObject("Skid");
+    auto& trail = skid.addComponent<TrailRenderer>();
+    skid.transform().setPosition({0, -1, 6});
+    engine.frame(1.0 / 60);
+    skid.transform().setPosition({0, -1, 7});
+    engine.frame(1.0 / 60);
+    ASSERT_GE(trail.positionCount(), 2u);
+
+    struct Case {
+        int level;
+        bool trails, shadows;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}, Case{3, true, true}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.level));
+        ASSERT_TRUE(queue.build(engine.render(), *camera, SceneLight::of(engine.render()), textures,
+                                RenderQuality::forLevel(c.level)));
+        int trails = 0, shadows = 0;
+        std::vector<int> queues;
+        for (const DrawItem& item : queue.blended()) {
+            queues.push_back(item.look.queue);
+            trails += item.kind == DrawItem::Kind::Trail;
+            if (item.renderer) continue;
+            ++shadows;
+            EXPECT_EQ(item.look.queue, RenderQueue::shadowQueue);
+            EXPECT_EQ(item.look.blend, DrawLook::Blend::Alpha);
+            EXPECT_FALSE(item.look.depthWrite);
+            EXPECT_TRUE(item.look.depthTest);
+            EXPECT_FLOAT_EQ(item.look.color.a, shadow.opacity);
+            // Turned a quarter: the 4 m length lies along x, just above the object's origin.
+            const Vec4 end = item.model * Vec4(0, 0, 0.5f, 1);
+            EXPECT_NEAR(end.x, 3, 1e-4f);
+            EXPECT_NEAR(end.y, -1 + shadow.lift, 1e-4f);
+            EXPECT_NEAR(end.z, 10, 1e-4f);
+        }
+        EXPECT_EQ(trails, c.trails ? 1 : 0);
+        EXPECT_EQ(shadows, c.shadows ? 1 : 0);
+        EXPECT_TRUE(std::is_sorted(queues.begin(), queues.end())) << "shadows come before the transparent queue";
+        EXPECT_EQ(queue.opaque().size(), 1u);
+    }
 }

@@ -340,7 +340,9 @@ void GlRenderer::render(RenderWorld& world) {
 }
 
 void GlRenderer::drawWorld(RenderWorld& world) {
-    const int w = engine_.app().screenWidth(), h = engine_.app().screenHeight();
+    AppServices& app = engine_.app();
+    const int w = app.screenWidth(), h = app.screenHeight();
+    quality_ = RenderQuality::forLevel(app.qualityLevel());
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -355,6 +357,56 @@ void GlRenderer::drawWorld(RenderWorld& world) {
         return;
     }
 
+    ScreenCapture* target = sceneTarget(w, h);
+    if (!target) {
+        stats_.sceneWidth = w;
+        stats_.sceneHeight = h;
+        drawCameras(world, cameras);
+        glViewport(0, 0, w, h);
+        return;
+    }
+    // Cameras lay out against the screen size: let them see the target's for the pass.
+    GLint window = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+    stats_.sceneWidth = target->width();
+    stats_.sceneHeight = target->height();
+    stats_.sceneSamples = target->samples();
+    app.setScreenSize(target->width(), target->height());
+    target->begin();
+    drawCameras(world, cameras);
+    target->end();
+    app.setScreenSize(w, h);
+    // Samples are resolved at the target's size, then the picture is scaled up to the screen.
+    if (target->samples() > 0 && sceneResolve_) {
+        target->copyTo(sceneResolve_->framebuffer(), target->width(), target->height());
+        target = sceneResolve_.get();
+    }
+    target->copyTo(static_cast<unsigned>(window), w, h);
+    glViewport(0, 0, w, h);
+}
+
+ScreenCapture* GlRenderer::sceneTarget(int width, int height) {
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality_.renderScale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * quality_.renderScale)));
+    if ((sw == width && sh == height && quality_.samples == 0) || width <= 0 || height <= 0) return nullptr;
+    if (!sceneTarget_ || sceneTarget_->width() != sw || sceneTarget_->height() != sh ||
+        (quality_.samples > 0) != (sceneTarget_->samples() > 0)) {
+        sceneTarget_ = std::make_unique<ScreenCapture>(sw, sh, quality_.samples);
+        sceneResolve_.reset();
+        if (sceneTarget_->valid() && sceneTarget_->samples() > 0) {
+            sceneResolve_ = std::make_unique<ScreenCapture>(sw, sh);
+            if (!sceneResolve_->valid()) sceneResolve_.reset();
+        }
+        if (!sceneTarget_->valid() || (sceneTarget_->samples() > 0 && !sceneResolve_)) {
+            engine_.log().info("The 3D scene is drawn straight to the window: no offscreen frame of " +
+                               std::to_string(sw) + "x" + std::to_string(sh));
+            return nullptr;
+        }
+    }
+    return sceneTarget_->valid() ? sceneTarget_.get() : nullptr;
+}
+
+void GlRenderer::drawCameras(RenderWorld& world, const std::vector<Camera*>& cameras) {
     const SceneLight light = SceneLight::of(world);
     RenderQueue::Textures textures;
     textures.byName = [this](const std::string& name) { return textures_.get(name); };
@@ -362,10 +414,9 @@ void GlRenderer::drawWorld(RenderWorld& world) {
     textures.font = font_.texture();
     const double now = engine_.time().time();
     for (Camera* c : cameras) {
-        if (queue_.build(world, *c, light, textures)) drawQueue(queue_, now);
+        if (queue_.build(world, *c, light, textures, quality_)) drawQueue(queue_, now);
         ++stats_.cameras;
     }
-    glViewport(0, 0, w, h);
 }
 
 void GlRenderer::clearViewport(const RenderQueue::Pass& p) {
@@ -416,7 +467,10 @@ void GlRenderer::drawQueue(const RenderQueue& queue, double now) {
     std::vector<GlVertex> verts;
     for (const DrawItem& item : queue.blended()) {
         switch (item.kind) {
-            case DrawItem::Kind::Mesh: drawMesh(item); break;
+            case DrawItem::Kind::Mesh:
+                drawMesh(item);
+                if (!item.renderer) ++stats_.shadows;
+                break;
             case DrawItem::Kind::Text: {
                 auto& text = static_cast<TextMesh&>(*item.renderer);
                 verts.clear();
@@ -646,8 +700,13 @@ void GlRenderer::trailVertices(TrailRenderer& trail, const Vec3& eye, double now
 void GlRenderer::particleVertices(ParticleEmitter& emitter, const Vec3& right, const Vec3& up,
                                   std::vector<GlVertex>& out) {
     const Vec3 n = glm::cross(up, right);
-    for (const ParticleEmitter::Particle& p : emitter.particles()) {
-        const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+    // Fewer particles at lower qualities, each larger so the effect keeps its coverage.
+    const std::size_t stride = static_cast<std::size_t>(std::max(1, quality_.particleStride));
+    const float grow = std::sqrt(static_cast<float>(stride));
+    const auto& particles = emitter.particles();
+    for (std::size_t i = 0; i < particles.size(); i += stride) {
+        const ParticleEmitter::Particle& p = particles[i];
+        const Vec3 r = right * (p.size * 0.5f * grow), u = up * (p.size * 0.5f * grow);
         const GlVertex q[4] = {
             makeVertex(p.position - r - u, n, {0, 0}, p.color),
             makeVertex(p.position - r + u, n, {0, 1}, p.color),

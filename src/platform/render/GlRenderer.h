@@ -15,6 +15,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/RenderQuality.h"
+#include "platform/render/ScreenCapture.h"
 
 namespace eng {
 
@@ -69,6 +71,10 @@ public:
         int particles = 0;
         int interfaceItems = 0;
         int guiCommands = 0;
+        int shadows = 0;
+        // The size the 3D scene was drawn at (the screen's, or less for a render
+        // scale below 1) and its samples a pixel.
+        int sceneWidth = 0, sceneHeight = 0, sceneSamples = 0;
     };
 
     explicit GlRenderer(Engine& engine);
@@ -117,6 +123,11 @@ private:
         bool unlit = false;       // holds the unlit light (full ambient, no sun) instead of the pass's
     };
     void drawWorld(RenderWorld& world);
+    // Every camera's pass into the bound framebuffer, laid out for a w x h screen.
+    void drawCameras(RenderWorld& world, const std::vector<Camera*>& cameras);
+    // The offscreen frame the 3D scene is drawn into at this quality and screen
+    // size; nullptr when the window's own frame does (or the GL cannot make one).
+    ScreenCapture* sceneTarget(int width, int height);
     // Clears the queue's viewport and draws what it holds, in its order.
     void drawQueue(const RenderQueue& queue, double now);
     void clearViewport(const RenderQueue::Pass& pass);
@@ -167,6 +178,9 @@ private:
     bool glErrorReported_ = false;
     int framesSinceErrorCheck_ = 0;
     GlUiPainter painter_;
+    RenderQuality quality_;
+    std::unique_ptr<ScreenCapture> sceneTarget_;   // the 3D scene at the render scale
+    std::unique_ptr<ScreenCapture> sceneResolve_;  // its samples resolved, before scaling up
     unsigned streamVao_ = 0, streamVbo_ = 0;
     Stats stats_;
 };

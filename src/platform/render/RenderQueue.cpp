@@ -12,6 +12,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/BlobShadow.h"
 
 namespace eng {
 
@@ -55,7 +56,8 @@ SceneLight SceneLight::of(const RenderWorld& world) {
     return light;
 }
 
-bool RenderQueue::build(RenderWorld& world, Camera& camera, const SceneLight& light, const Textures& textures) {
+bool RenderQueue::build(RenderWorld& world, Camera& camera, const SceneLight& light, const Textures& textures,
+                        const RenderQuality& quality) {
     opaque_.clear();
     blended_.clear();
     const Rect r = camera.pixelRect();
@@ -103,7 +105,9 @@ bool RenderQueue::build(RenderWorld& world, Camera& camera, const SceneLight& li
     addMeshes(world, textures);
     for (TextMesh* t : world.textMeshes()) addLoose(*t, DrawItem::Kind::Text, textures.font, textures);
     // Trails are plain colour unless their material names a texture.
-    for (TrailRenderer* t : world.trailRenderers()) addLoose(*t, DrawItem::Kind::Trail, textures.white, textures);
+    if (quality.trails)
+        for (TrailRenderer* t : world.trailRenderers()) addLoose(*t, DrawItem::Kind::Trail, textures.white, textures);
+    if (quality.shadows) addShadows(world, textures);
     for (ParticleEmitter* e : world.particleEmitters())
         addLoose(*e, DrawItem::Kind::Particles, textures.byNameOr("particle"), textures);
 
@@ -181,6 +185,34 @@ void RenderQueue::addLoose(Renderer& rend, DrawItem::Kind kind, unsigned fallbac
     }
     item.distance = distance;
     blended_.push_back(std::move(item));
+}
+
+void RenderQueue::addShadows(RenderWorld& world, const Textures& textures) {
+    const std::vector<BlobShadow*> shadows = world.blobShadows();
+    if (shadows.empty()) return;
+    if (!shadowQuad_) shadowQuad_ = Mesh::plane(1, 1);
+    const std::uint32_t indices = drawableIndices(*shadowQuad_);
+    for (BlobShadow* s : shadows) {
+        if (!(mask_ & 1u) || s->opacity <= 0) continue;  // on the default layer
+        const Mat4 model = glm::scale(glm::translate(s->transform().localToWorldMatrix(), Vec3(0, s->lift, 0)),
+                                      Vec3(s->size.x, 1, s->size.y));
+        const Bounds b = shadowQuad_->bounds().transformed(model);
+        if (!frustum_.intersects(b)) continue;
+        DrawItem item;
+        item.mesh = shadowQuad_;
+        item.range = {0, indices};
+        item.model = model;
+        item.look.color = Color(0, 0, 0, s->opacity);
+        item.look.texture = textures.byNameOr("particle");
+        item.look.textured = item.look.texture != textures.white;
+        item.look.lighting = DrawLook::Lighting::None;
+        item.look.cull = false;
+        item.look.blend = DrawLook::Blend::Alpha;
+        item.look.depthWrite = false;
+        item.look.queue = shadowQueue;
+        item.distance = glm::distance(b.center(), pass_.eye);
+        blended_.push_back(std::move(item));
+    }
 }
 
 ProgramVariant RenderQueue::variant(const DrawLook& look) const {

@@ -9,6 +9,7 @@
 #include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderQuality.h"
 
 namespace eng {
 
@@ -109,8 +110,13 @@ public:
     };
 
     // Builds the queue of `camera`; false (and nothing queued) when its
-    // viewport has no pixels.
-    bool build(RenderWorld& world, Camera& camera, const SceneLight& light, const Textures& textures);
+    // viewport has no pixels. The quality decides whether trails are drawn
+    // and blob shadows added (blended, after every opaque draw and before
+    // the transparent queue, tinting what lies under them).
+    bool build(RenderWorld& world, Camera& camera, const SceneLight& light, const Textures& textures,
+               const RenderQuality& quality = {});
+    // The render queue of blob shadows.
+    static constexpr int shadowQueue = 2450;
 
     const Pass& pass() const { return pass_; }
     const std::vector<DrawItem>& opaque() const { return opaque_; }
@@ -126,6 +132,7 @@ public:
 private:
     void addMeshes(RenderWorld& world, const Textures& textures);
     void addLoose(Renderer& renderer, DrawItem::Kind kind, unsigned fallback, const Textures& textures);
+    void addShadows(RenderWorld& world, const Textures& textures);
     // Whether the camera sees it: its distance and whether any of it lies past a linear fog's start.
     bool inView(const Renderer& renderer, float& distance, bool& fogged) const;
 
@@ -133,6 +140,7 @@ private:
     Frustum frustum_;
     std::uint32_t mask_ = 0;
     std::vector<DrawItem> opaque_, blended_;
+    std::shared_ptr<Mesh> shadowQuad_;  // a unit square in the ground plane
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -38,6 +39,7 @@ std::vector<Camera*> RenderWorld::cameras() const {
 
 std::vector<Renderer*> RenderWorld::renderers() const { return enabledOfType<Renderer>(); }
 std::vector<MeshRenderer*> RenderWorld::meshRenderers() const { return enabledOfType<MeshRenderer>(); }
+std::vector<BlobShadow*> RenderWorld::blobShadows() const { return enabledOfType<BlobShadow>(); }
 std::vector<TextMesh*> RenderWorld::textMeshes() const { return enabledOfType<TextMesh>(); }
 std::vector<TrailRenderer*> RenderWorld::trailRenderers() const { return enabledOfType<TrailRenderer>(); }
 std::vector<ParticleEmitter*> RenderWorld::particleEmitters() const { return enabledOfType<ParticleEmitter>(); }

@@ -18,6 +18,7 @@ class TextMesh;
 class TrailRenderer;
 class ParticleEmitter;
 class Light;
+class BlobShadow;
 class RenderBackend;
 
 // The render model of the world: cameras, renderers, lights and settings, the
@@ -67,6 +68,7 @@ public:
     std::vector<TrailRenderer*> trailRenderers() const;
     std::vector<ParticleEmitter*> particleEmitters() const;
     std::vector<Light*> lights() const;
+    std::vector<BlobShadow*> blobShadows() const;
 
     RenderSettings& settings() { return settings_; }
     const RenderSettings& settings() const { return settings_; }

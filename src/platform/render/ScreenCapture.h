@@ -5,12 +5,14 @@
 
 namespace eng {
 
-// An offscreen frame (RGBA8 colour and a depth buffer) to draw a frame into
-// and read back, and the PNG writer for screenshots. Needs a current GL
-// context from construction to destruction.
+// An offscreen frame (RGBA8 colour and a depth buffer, optionally
+// multisampled) to draw a frame into and read back or copy to another frame,
+// and the PNG writer for screenshots. Needs a current GL context from
+// construction to destruction.
 class ScreenCapture {
 public:
-    ScreenCapture(int width, int height);
+    // `samples` above 0 asks for that many samples a pixel (held to what the GL offers).
+    ScreenCapture(int width, int height, int samples = 0);
     ~ScreenCapture();
     ScreenCapture(const ScreenCapture&) = delete;
     ScreenCapture& operator=(const ScreenCapture&) = delete;
@@ -19,6 +21,11 @@ public:
     bool valid() const { return framebuffer_ != 0; }
     int width() const { return width_; }
     int height() const { return height_; }
+    int samples() const { return samples_; }
+    unsigned framebuffer() const { return framebuffer_; }
+    // Copies the colour into `target` (a framebuffer name, 0 for the window)
+    // over width x height pixels from its corner, filtered when the sizes differ.
+    void copyTo(unsigned target, int width, int height) const;
     // Draws go to this frame until end(), which rebinds the frame bound before.
     void begin();
     void end();
@@ -35,6 +42,7 @@ public:
 
 private:
     int width_, height_;
+    int samples_ = 0;
     unsigned framebuffer_ = 0;
     unsigned color_ = 0;
     unsigned depth_ = 0;
