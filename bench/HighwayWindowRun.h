@@ -47,8 +47,11 @@ public:
         press(eng::Key::Down, autopilot_.brake(), down_);
         driver_.step();
     }
+    // Before open(): settings the level reads as it is built (the graphics quality).
+    eng::Engine& engine() { return engine_; }
     void setBeforeSwap(std::function<void()> hook) { driver_.setBeforeSwap(std::move(hook)); }
     double levelTime() { return engine_.time().timeSinceLevelLoad(); }
+    eng::GlRenderer* renderer() { return driver_.renderer(); }
     const eng::GlRenderer::Stats* stats() const { return driver_.renderer() ? &driver_.renderer()->stats() : nullptr; }
 
 private:

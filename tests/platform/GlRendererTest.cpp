@@ -569,6 +569,7 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
 // up (soft edges at Low), the interface at the screen's own size (crisp at
 // every level), blob shadows from High up, multisampling at Ultra.
 TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfaceSharp) {
+    renderer->setRenderScaleOnSoftwareGl(true);
     topCamera();
     meshObject(engine, "Ground", Mesh::plane(40, 40), material("White", Color::white(), "Unlit/Color"), {0, 0, 0});
     // A black strip whose edge crosses a pixel column at a slant.
@@ -630,6 +631,12 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
     }
     EXPECT_EQ(soft[2], 0) << "at full size the 3D edge is a hard one";
     EXPECT_GT(soft[0], soft[2]) << "scaled up, the 3D edge softens";
+
+    // A software GL draws at full size unless asked otherwise.
+    renderer->setRenderScaleOnSoftwareGl(false);
+    engine.app().setQualityLevel(0);
+    frame();
+    EXPECT_EQ(renderer->stats().sceneWidth, renderer->softwareGl() ? kWidth : kWidth / 2);
     EXPECT_FALSE(engine.log().contains("GL error"));
 }
 

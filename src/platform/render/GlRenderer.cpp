@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -205,6 +206,15 @@ bool GlRenderer::init(bool gles, std::string* error) {
         return false;
     }
 
+    // A software rasteriser spends on the copy of a scaled scene to the window
+    // about what drawing the scene smaller saves; there it draws at full size.
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        std::string lower(name);
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        softwareGl_ = lower.find("llvmpipe") != std::string::npos || lower.find("softpipe") != std::string::npos ||
+                      lower.find("swiftshader") != std::string::npos;
+    }
+
     glGenVertexArrays(1, &streamVao_);
     glGenBuffers(1, &streamVbo_);
     glBindVertexArray(streamVao_);
@@ -343,6 +353,7 @@ void GlRenderer::drawWorld(RenderWorld& world) {
     AppServices& app = engine_.app();
     const int w = app.screenWidth(), h = app.screenHeight();
     quality_ = RenderQuality::forLevel(app.qualityLevel());
+    if (softwareGl_ && !scaleOnSoftwareGl_) quality_.renderScale = 1.0f;
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

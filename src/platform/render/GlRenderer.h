@@ -91,6 +91,12 @@ public:
     // take instead of baking it then: call it before the window opens.
     void prepareFont();
     bool ready() const { return ready_; }
+    // Whether the GL is a software rasteriser (llvmpipe, softpipe, SwiftShader),
+    // known after init. There the quality's render scale is left at 1 (copying
+    // a scaled scene to the window costs it about what the smaller scene saves)
+    // unless asked for.
+    bool softwareGl() const { return softwareGl_; }
+    void setRenderScaleOnSoftwareGl(bool on) { scaleOnSoftwareGl_ = on; }
 
     // The world and the retained interface into the bound framebuffer, sized
     // as the engine's screen.
@@ -179,6 +185,8 @@ private:
     int framesSinceErrorCheck_ = 0;
     GlUiPainter painter_;
     RenderQuality quality_;
+    bool softwareGl_ = false;
+    bool scaleOnSoftwareGl_ = false;
     std::unique_ptr<ScreenCapture> sceneTarget_;   // the 3D scene at the render scale
     std::unique_ptr<ScreenCapture> sceneResolve_;  // its samples resolved, before scaling up
     unsigned streamVao_ = 0, streamVbo_ = 0;
