@@ -325,7 +325,7 @@ void buildCar(eng::GameObject& root, const CarDesign& s, const Color& paint, Con
     cc.maxAccelerationRotation = s.maxAccelerationRotation;
     cc.rotationFactorZ = s.rotationFactorZ;
     cc.rotationFactorY = s.rotationFactorY;
-    car.add<eng::BlobShadow>().size = eng::Vec2(s.width * 1.2f, s.length * 1.1f);
+    car.add<eng::BlobShadow>().size = eng::Vec2(s.width * 1.6f, s.length * 1.3f);
 }
 
 }  // namespace
@@ -340,7 +340,7 @@ void PlayerCars::buildShowroomModel(eng::GameObject& root, const std::string& ca
                                               lib.material("CarTrim", Color(0.07f, 0.07f, 0.08f)),
                                               lib.material("CarLamp", Color(0.95f, 0.95f, 0.85f), ContentLibrary::unlit)});
     visible.child("TailLights").mesh(tailLightMesh(s), lib.material("CarTailLight", Color(0.75f, 0.05f, 0.05f)));
-    ObjectBuilder(root).add<eng::BlobShadow>().size = eng::Vec2(s.width * 1.2f, s.length * 1.1f);
+    ObjectBuilder(root).add<eng::BlobShadow>().size = eng::Vec2(s.width * 1.6f, s.length * 1.3f);
 }
 
 CarDesign PlayerCars::design(const std::string& name) {

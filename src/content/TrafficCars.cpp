@@ -208,7 +208,7 @@ void buildTraffic(eng::GameObject& root, const TrafficDesign& s, ContentLibrary&
         auto& height = car.add<TrafficHeightCorrector>();
         height.CustomY = {{"Desert", 0.02f}, {"Desert_new", 0.02f}, {"Desert_Egypt", 0.02f}, {"Snow", 0.03f}};
     }
-    car.add<eng::BlobShadow>().size = eng::Vec2(s.width * 1.15f, s.length * 1.08f);
+    car.add<eng::BlobShadow>().size = eng::Vec2(s.width * 1.6f, s.length * 1.3f);
 }
 
 }  // namespace

@@ -190,7 +190,27 @@ void RenderQueue::addLoose(Renderer& rend, DrawItem::Kind kind, unsigned fallbac
 void RenderQueue::addShadows(RenderWorld& world, const Textures& textures) {
     const std::vector<BlobShadow*> shadows = world.blobShadows();
     if (shadows.empty()) return;
-    if (!shadowQuad_) shadowQuad_ = Mesh::plane(1, 1);
+    if (!shadowQuad_) {
+        // A unit square in the ground plane: an even dark core fading to
+        // nothing over the outer fifth of each side (through the vertex alpha).
+        shadowQuad_ = std::make_shared<Mesh>("BlobShadow");
+        Mesh& m = *shadowQuad_;
+        const float at[4] = {-0.5f, -0.3f, 0.3f, 0.5f};
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) {
+                m.positions.emplace_back(at[x], 0.0f, at[z]);
+                m.normals.emplace_back(0.0f, 1.0f, 0.0f);
+                m.uvs.emplace_back(at[x] + 0.5f, at[z] + 0.5f);
+                const bool core = x > 0 && x < 3 && z > 0 && z < 3;
+                m.colors.emplace_back(1.0f, 1.0f, 1.0f, core ? 1.0f : 0.0f);
+            }
+        for (std::uint32_t z = 0; z < 3; ++z)
+            for (std::uint32_t x = 0; x < 3; ++x) {
+                const std::uint32_t a = z * 4 + x, b = a + 4;
+                m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        m.recalculateBounds();
+    }
     const std::uint32_t indices = drawableIndices(*shadowQuad_);
     for (BlobShadow* s : shadows) {
         if (!(mask_ & 1u) || s->opacity <= 0) continue;  // on the default layer
@@ -203,8 +223,8 @@ void RenderQueue::addShadows(RenderWorld& world, const Textures& textures) {
         item.range = {0, indices};
         item.model = model;
         item.look.color = Color(0, 0, 0, s->opacity);
-        item.look.texture = textures.byNameOr("particle");
-        item.look.textured = item.look.texture != textures.white;
+        item.look.texture = textures.white;
+        item.look.textured = false;
         item.look.lighting = DrawLook::Lighting::None;
         item.look.cull = false;
         item.look.blend = DrawLook::Blend::Alpha;
