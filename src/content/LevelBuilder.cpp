@@ -165,6 +165,9 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     cameraObject.tag("MainCamera").at(rig.offset2 + Vec3(0.25f * theme.xStart, 0, 0)).euler(19, 0, 0);
     auto& camera = cameraObject.add<eng::Camera>();
     camera.fieldOfView = 31;
+    // A portrait window widens the view to about three lanes across; a
+    // landscape one keeps the angle above.
+    camera.minHorizontalFieldOfView = 46;
     camera.nearClip = 0.2f;
     camera.farClip = drawDistance(quality);
     camera.clearFlags = eng::CameraClearFlags::SolidColor;

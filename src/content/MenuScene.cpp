@@ -85,6 +85,8 @@ eng::GameObject& camera(eng::Engine& engine) {
     cam.tag("MainCamera").at(3.4f, MenuScene::platformRestHeight + 1.25f, 5.6f).euler(7, 211, 0);
     auto& c = cam.add<eng::Camera>();
     c.fieldOfView = 30;
+    // A portrait window widens the view so the car still fits across it.
+    c.minHorizontalFieldOfView = 46;
     c.nearClip = 0.2f;
     c.farClip = 200;
     c.clearFlags = eng::CameraClearFlags::SolidColor;

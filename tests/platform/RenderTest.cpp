@@ -128,6 +128,36 @@ TEST(RenderCamera, AspectAndPixelsComeFromScreenAndViewport) {
     EXPECT_TRUE(std::isfinite(cam.projectionMatrix()[0][0]));
 }
 
+// A horizontal minimum widens only views too narrow for it (portrait windows);
+// a wide one keeps its vertical angle to the bit.
+TEST(RenderCamera, HorizontalMinimumWidensOnlyNarrowViews) {
+    Engine engine;
+    auto& cam = engine.createObject("Main Camera").addComponent<Camera>();
+    cam.fieldOfView = 30;
+    struct Case {
+        int width, height;
+        float minimum, vertical;
+    };
+    for (const Case& c : {Case{1280, 720, 46, 30}, Case{1280, 720, 0, 30}, Case{720, 1280, 0, 30},
+                          Case{720, 1280, 46, 2 * std::atan(std::tan(0.4014257f) * 1280.0f / 720) * 57.29578f},
+                          Case{1000, 1000, 46, 46}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " min " + std::to_string(c.minimum));
+        engine.app().setScreenSize(c.width, c.height);
+        cam.minHorizontalFieldOfView = c.minimum;
+        if (c.vertical == 30) {
+            EXPECT_EQ(cam.verticalFieldOfView(), 30.0f);
+        } else {
+            EXPECT_NEAR(cam.verticalFieldOfView(), c.vertical, 1e-3f);
+        }
+        // What the view shows across at the screen's edge matches the angle it uses.
+        const Vec3 edge = cam.screenPointToRay(Vec2(static_cast<float>(c.width), c.height * 0.5f)).direction;
+        const float across = 2 * std::atan(edge.x / edge.z) * 57.29578f;
+        if (c.minimum > 0) {
+            EXPECT_GE(across, c.minimum - 1e-3f);
+        }
+    }
+}
+
 TEST(RenderCamera, OrthographicRaysAreParallel) {
     Engine engine;
     engine.app().setScreenSize(800, 400);

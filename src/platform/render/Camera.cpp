@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -14,6 +15,14 @@ Rect Camera::pixelRect() const {
     const float w = static_cast<float>(engine().app().screenWidth());
     const float h = static_cast<float>(engine().app().screenHeight());
     return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
+}
+
+float Camera::verticalFieldOfView() const {
+    if (minHorizontalFieldOfView <= 0) return fieldOfView;
+    // The vertical angle that shows the minimum horizontal one at this aspect.
+    const float needed = glm::degrees(
+        2.0f * std::atan(std::tan(glm::radians(minHorizontalFieldOfView) * 0.5f) / std::max(aspect(), 1e-3f)));
+    return std::min(std::max(fieldOfView, needed), 170.0f);
 }
 
 float Camera::aspect() const {
@@ -33,7 +42,7 @@ Mat4 Camera::projectionMatrix() const {
         const float h = orthographicSize, w = orthographicSize * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView()), aspect(), nearClip, farClip);
 }
 
 Vec2 Camera::screenToNdc(const Vec2& p) const {
@@ -44,7 +53,7 @@ Vec2 Camera::screenToNdc(const Vec2& p) const {
 
 Vec3 Camera::viewPointAt(const Vec2& ndc, float z) const {
     if (orthographic) return {ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize, z};
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
     return Vec3(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f) * z;
 }
 
@@ -68,7 +77,7 @@ Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
     if (orthographic) {
         ndc = {view.x / (orthographicSize * aspect()), view.y / orthographicSize};
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float tanHalf = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
         const float z = view.z != 0 ? view.z : 1e-6f;
         ndc = {view.x / (z * tanHalf * aspect()), view.y / (z * tanHalf)};
     }

@@ -19,6 +19,9 @@ enum class CameraClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // When above 0, a narrow (portrait) view widens its vertical angle so that
+    // it still shows at least this many degrees across.
+    float minHorizontalFieldOfView = 0.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     bool orthographic = false;
@@ -35,6 +38,8 @@ public:
     // The viewport in pixels of the current screen.
     Rect pixelRect() const;
     float aspect() const;
+    // The vertical angle the projection uses: fieldOfView, or more for the horizontal minimum.
+    float verticalFieldOfView() const;
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
