@@ -10,9 +10,9 @@ namespace eng {
 class Engine;
 class Log;
 
-// Progress of a background scene load. Progress climbs to 0.9 while loading;
-// the scene activates at the end of a frame once allowSceneActivation is true,
-// then progress is 1 and isDone is true.
+// Progress of a background scene load. Progress climbs to 0.9 as the scene is
+// built, a part a frame; the scene activates at the end of a later frame once
+// allowSceneActivation is true, then progress is 1 and isDone is true.
 struct AsyncLoad {
     float progress = 0.0f;
     bool isDone = false;
