@@ -11,7 +11,7 @@ class Engine;
 class Log;
 
 // Progress of a background scene load. Progress climbs to 0.9 as the scene is
-// built, a part a frame; the scene activates at the end of a later frame once
+// built over a few frames; the scene activates at the end of a later frame once
 // allowSceneActivation is true, then progress is 1 and isDone is true.
 struct AsyncLoad {
     float progress = 0.0f;
@@ -21,8 +21,8 @@ struct AsyncLoad {
 };
 
 // The later parts of a scene's build, in order. A load at once runs them right
-// after the builder, in the same build; a background load runs the builder in
-// one frame and then one step a frame, the old scene running meanwhile.
+// after the builder, in the same build; a background load spreads the builder
+// and the steps evenly over a few frames, the old scene running meanwhile.
 class SceneSteps {
 public:
     using Step = std::function<void()>;
