@@ -190,9 +190,9 @@ private:
             strip.addComponent<Image>().setColor(Color(0.08f, 0.09f, 0.13f, 0.96f));
             GameObject& text = engine.createObject("Text", &strip);
             text.addComponent<RectTransform>().stretch();
-            // One line across the strip: narrower screens get a smaller type (glyphs are about 0.56 em wide).
+            // One line across the strip: narrower screens get smaller type (glyphs average about 0.65 em).
             const std::string line = "AD  " + promotion.title + "  " + promotion.subtitle;
-            const float fits = pixels().x / (0.56f * static_cast<float>(std::max<std::size_t>(line.size(), 1)));
+            const float fits = pixels().x / (0.7f * static_cast<float>(std::max<std::size_t>(line.size(), 1)));
             auto& t = text.addComponent<Text>(line);
             t.setFontSize(static_cast<int>(std::min(14 * density(), fits)));
             t.setColor(Color(0.85f, 0.72f, 0.16f, 1));
