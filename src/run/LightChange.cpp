@@ -39,16 +39,15 @@ bool sameBits(const T& a, const T& b) {
 
 bool LightChange::darkApplied(const eng::Color& off) const {
     if (!dark_.valid || !sameBits(dark_.color, off) || !sameBits(dark_.scale, OriginalScale)) return false;
-    const eng::GameObject* const lights[] = {LightLeft.get(), LightRight.get()};
-    const eng::GameObject* const was[] = {dark_.left.get(), dark_.right.get()};
+    const eng::Ref<eng::GameObject>* const lights[] = {&LightLeft, &LightRight};
+    const eng::Ref<eng::GameObject>* const was[] = {&dark_.left, &dark_.right};
     for (int i = 0; i < 2; ++i) {
-        if (lights[i] != was[i]) return false;
-        if (!lights[i]) continue;
+        if (!lights[i]->sameTarget(*was[i])) return false;
+        const eng::GameObject* light = lights[i]->get();
+        if (!light) continue;
         // Each light still shows it: at that size, with the material painted then.
-        if (!sameBits(lights[i]->transform().localScale(), OriginalScale)) return false;
-        const eng::Renderer* r = dark_.renderers[i].get();
-        const eng::Material* shown = r && !r->sharedMaterials().empty() ? r->sharedMaterials().front().get() : nullptr;
-        if (shown != dark_.materials[i]) return false;
+        if (!sameBits(light->transform().localScale(), OriginalScale)) return false;
+        if (light->looksVersion() != dark_.looks[i]) return false;
     }
     return true;
 }
@@ -57,11 +56,7 @@ void LightChange::rememberDark(const eng::Color& off) {
     dark_.left = LightLeft;
     dark_.right = LightRight;
     const eng::GameObject* const lights[] = {LightLeft.get(), LightRight.get()};
-    for (int i = 0; i < 2; ++i) {
-        eng::Renderer* r = lights[i] ? lights[i]->getComponent<eng::Renderer>() : nullptr;
-        dark_.renderers[i] = r;
-        dark_.materials[i] = r && !r->sharedMaterials().empty() ? r->sharedMaterials().front().get() : nullptr;
-    }
+    for (int i = 0; i < 2; ++i) dark_.looks[i] = lights[i] ? lights[i]->looksVersion() : 0;
     dark_.color = off;
     dark_.scale = OriginalScale;
     dark_.valid = true;

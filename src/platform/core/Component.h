@@ -43,6 +43,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *object_; }
+    // Null until the component is added to an object.
+    GameObject* attachedObject() const { return object_; }
     Transform& transform() const;
     // The hub (defined with it, in platform/engine/); world() is the core part.
     Engine& engine() const;

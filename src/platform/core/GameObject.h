@@ -112,6 +112,13 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Grows whenever a component of this object ends its life or reports that
+    // what the object shows was replaced (a renderer's material slots). The
+    // same number means every component seen before is still alive and shows
+    // the same materials, so a caller can skip repainting without reading them.
+    std::uint64_t looksVersion() const { return looksVersion_; }
+    void noteLooksChanged() { ++looksVersion_; }
+
     // Kept across scene loads (a holder object). Only for root objects.
     bool survivesSceneLoad() const { return survivesLoad_; }
 
@@ -150,6 +157,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t looksVersion_ = 0;
     Transform transform_;
 };
 

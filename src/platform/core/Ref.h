@@ -54,10 +54,20 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 
+    // Both handles were made for the same object (or both are empty), alive or
+    // not; reads neither the object nor its life token.
+    template <class U>
+    bool sameTarget(const Ref<U>& o) const {
+        return static_cast<const void*>(ptr_) == static_cast<const void*>(o.ptr_) && !life_.owner_before(o.life_) &&
+               !o.life_.owner_before(life_);
+    }
+
     // The pointer as stored, alive or not; for identity only, never dereference.
     T* rawPointer() const { return ptr_; }
 
 private:
+    template <class U>
+    friend class Ref;
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };

@@ -202,6 +202,7 @@ void World::killComponent(Component& c) {
     refresh(c);
     ++kills_;
     c.object_->lookups_.clear();
+    ++c.object_->looksVersion_;
     if (c.created_) c.onDestroy();
     timersCancel(c, nullptr);
     routinesStop(c, std::nullopt);

@@ -17,11 +17,13 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
     else
         slots_.front() = std::move(m);
     pruneInstances();
+    slotsChanged();
 }
 
 void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> materials) {
     slots_ = std::move(materials);
     pruneInstances();
+    slotsChanged();
 }
 
 const std::shared_ptr<Material>& Renderer::instanceOf(std::size_t slot) {
@@ -30,6 +32,7 @@ const std::shared_ptr<Material>& Renderer::instanceOf(std::size_t slot) {
     else if (std::find(instances_.begin(), instances_.end(), m.get()) != instances_.end()) return m;
     else m = m->clone();
     instances_.push_back(m.get());
+    slotsChanged();
     return m;
 }
 

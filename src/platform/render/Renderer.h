@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 
@@ -52,6 +53,9 @@ private:
     friend class RenderWorld;
     const std::shared_ptr<Material>& instanceOf(std::size_t slot);
     void pruneInstances();
+    void slotsChanged() const {
+        if (GameObject* o = attachedObject()) o->noteLooksChanged();
+    }
 
     std::vector<std::shared_ptr<Material>> slots_;
     std::vector<const Material*> instances_;  // slots holding copies this renderer made
