@@ -16,7 +16,16 @@ void uvscro::onLateUpdate() {
     if (!renderer || !renderer->enabled()) return;
     const std::vector<std::shared_ptr<eng::Material>>& materials = renderer->materials();
     if (materialIndex < 0 || static_cast<std::size_t>(materialIndex) >= materials.size()) return;
-    eng::Material& material = *materials[static_cast<std::size_t>(materialIndex)];
-    material.setTextureOffset(textureName, uvOffset);
-    material.setTextureOffset(textureName2, uvOffset2);
+    const std::shared_ptr<eng::Material>& material = materials[static_cast<std::size_t>(materialIndex)];
+    if (material.get() != slots_.raw || slots_.material.expired() || slots_.name != textureName ||
+        slots_.name2 != textureName2) {
+        slots_.material = material;
+        slots_.raw = material.get();
+        slots_.name = textureName;
+        slots_.name2 = textureName2;
+        slots_.offset = &material->textureOffsetSlot(textureName);
+        slots_.offset2 = &material->textureOffsetSlot(textureName2);
+    }
+    *slots_.offset = uvOffset;
+    *slots_.offset2 = uvOffset2;
 }

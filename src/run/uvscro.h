@@ -1,8 +1,13 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+
+namespace eng {
+class Material;
+}
 
 // Scrolls two texture offsets of one material of its object's renderer.
 class uvscro : public eng::Component {
@@ -17,4 +22,16 @@ public:
     eng::Color depthColor;             // not read
 
     void onLateUpdate() override;
+
+private:
+    // Where the two offsets of the material scrolled last live, kept while the
+    // same material (alive) and the same names are in use.
+    struct Slots {
+        std::weak_ptr<eng::Material> material;
+        const eng::Material* raw = nullptr;
+        std::string name, name2;
+        eng::Vec2* offset = nullptr;
+        eng::Vec2* offset2 = nullptr;
+    };
+    Slots slots_;
 };

@@ -51,6 +51,9 @@ public:
     // Offset (0, 0) and scale (1, 1) until set.
     void setTextureOffset(const std::string& property, const Vec2& offset) { offsets_[property] = offset; }
     Vec2 textureOffset(const std::string& property = mainTextureProperty) const;
+    // The offset's storage (made (0, 0) if unset): writing it is setTextureOffset.
+    // Stays valid for the material's life; offsets are never removed.
+    Vec2& textureOffsetSlot(const std::string& property) { return offsets_[property]; }
     void setTextureScale(const std::string& property, const Vec2& scale) { scales_[property] = scale; }
     Vec2 textureScale(const std::string& property = mainTextureProperty) const;
 
