@@ -258,16 +258,19 @@ void GamePlayController::checkpoints(float dt) {
 
 void GamePlayController::displays(float s, float dt) {
     UiGamePlay* ui = uiGamePlayScript();
-    auto panelText = [ui](eng::Ref<eng::Text> UiGamePlay::ClsTexts::*member) -> eng::Ref<eng::Text> {
-        return ui ? ui->Ui.Texts.*member : eng::Ref<eng::Text>();
+    // The panel's handles are read in place: copying a handle copies its life token.
+    static const eng::Ref<eng::Text> noText;
+    static const eng::Ref<eng::GameObject> noPanel;
+    auto panelText = [ui](eng::Ref<eng::Text> UiGamePlay::ClsTexts::*member) -> const eng::Ref<eng::Text>& {
+        return ui ? ui->Ui.Texts.*member : noText;
     };
-    auto panel = [ui](eng::Ref<eng::GameObject> UiGamePlay::ClsPanels::*member) -> eng::Ref<eng::GameObject> {
-        return ui ? ui->Ui.Panels.*member : eng::Ref<eng::GameObject>();
+    auto panel = [ui](eng::Ref<eng::GameObject> UiGamePlay::ClsPanels::*member) -> const eng::Ref<eng::GameObject>& {
+        return ui ? ui->Ui.Panels.*member : noPanel;
     };
-    const eng::Ref<eng::Text> uiSpeed = panelText(&UiGamePlay::ClsTexts::Speed);
-    const eng::Ref<eng::Text> uiScore = panelText(&UiGamePlay::ClsTexts::GamePlayScore);
-    const eng::Ref<eng::Text> uiHighSpeed = panelText(&UiGamePlay::ClsTexts::HighSpeed);
-    const eng::Ref<eng::Text> uiOvertakes = panelText(&UiGamePlay::ClsTexts::OverTakes);
+    const eng::Ref<eng::Text>& uiSpeed = panelText(&UiGamePlay::ClsTexts::Speed);
+    const eng::Ref<eng::Text>& uiScore = panelText(&UiGamePlay::ClsTexts::GamePlayScore);
+    const eng::Ref<eng::Text>& uiHighSpeed = panelText(&UiGamePlay::ClsTexts::HighSpeed);
+    const eng::Ref<eng::Text>& uiOvertakes = panelText(&UiGamePlay::ClsTexts::OverTakes);
 
     setText(speedText, CarController::testDisplay);
     setText(uiSpeed, CarController::testDisplay);
