@@ -168,6 +168,34 @@ bool walkedActivity(const GameObject& o) {
     return true;
 }
 
+// A handle's target identity holds through the target's death and never
+// mistakes a later object at the same address for the one it was made for.
+TEST(EngineHandles, SameTargetComparesTheObjectMadeForAliveOrNot) {
+    World engine;
+    GameObject& a = engine.createObject("a");
+    GameObject& b = engine.createObject("b");
+    const Ref<GameObject> toA(a), alsoA(a), toB(b), none, alsoNone;
+    EXPECT_TRUE(toA.sameTarget(alsoA));
+    EXPECT_FALSE(toA.sameTarget(toB));
+    EXPECT_TRUE(none.sameTarget(alsoNone));
+    EXPECT_FALSE(none.sameTarget(toA));
+    const Ref<Object> asObject(toA);
+    EXPECT_TRUE(asObject.sameTarget(toA));
+
+    Silent& c = a.addComponent<Silent>();
+    const std::uint64_t looks = a.looksVersion();
+    a.addComponent<Silent>();
+    EXPECT_EQ(a.looksVersion(), looks) << "an added component replaces nothing";
+    engine.destroyImmediate(c);
+    EXPECT_GT(a.looksVersion(), looks) << "a component's death changes what the object shows";
+
+    engine.destroyImmediate(a);
+    EXPECT_FALSE(toA);
+    EXPECT_TRUE(toA.sameTarget(alsoA)) << "both dead, still the same target";
+    const Ref<GameObject> sameStorage(toA.rawPointer());  // as a later object there would be
+    EXPECT_FALSE(sameStorage.sameTarget(toA));
+}
+
 TEST(EngineActivity, FollowsEveryChangeOfAnObjectOrItsAncestors) {
     World engine;
     GameObject& root = engine.createObject("root");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,38 @@ TEST(LightChange, OffShowsTheDimColourAtRestingSize) {
         EXPECT_FLOAT_EQ(c.b, dim.b);
         EXPECT_EQ(l->transform().localScale(), eng::Vec3(0.2f, 0.1f, 0.3f));
         EXPECT_FALSE(l->activeSelf());
+    }
+}
+
+// The dark state is painted once and then kept; whatever replaces what a
+// light shows makes the next dark frame paint it again.
+TEST(LightChange, OffRepaintsALightWhoseLooksWereReplaced) {
+    const eng::Color dim((150 - 50) / 255.0f, (120 - 50) / 255.0f, (60 - 50) / 255.0f, 1);
+    struct Case {
+        const char* what;
+        std::function<void(eng::GameObject&)> replace;
+    } cases[] = {
+        {"first slot", [](eng::GameObject& l) {
+             l.getComponent<eng::Renderer>()->setSharedMaterial(std::make_shared<eng::Material>("Fresh"));
+         }},
+        {"every slot", [](eng::GameObject& l) {
+             l.getComponent<eng::Renderer>()->setMaterials({std::make_shared<eng::Material>("Fresh")});
+         }},
+        {"renderer replaced", [](eng::GameObject& l) {
+             l.world().destroyImmediate(*l.getComponent<eng::Renderer>());
+             l.addComponent<eng::MeshRenderer>(std::make_shared<eng::Material>("Fresh"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Indicators run;
+        run.engine.frame(1.0 / 60);  // dark and kept
+        c.replace(*run.left);
+        ASSERT_NE(Indicators::colour(run.left), dim);
+        run.engine.frame(1.0 / 60);
+        EXPECT_FLOAT_EQ(Indicators::colour(run.left).r, dim.r);
+        EXPECT_FLOAT_EQ(Indicators::colour(run.left).b, dim.b);
+        EXPECT_FLOAT_EQ(Indicators::colour(run.right).g, dim.g);
     }
 }
 
