@@ -279,7 +279,6 @@ private:
     std::uint64_t treeVersion_ = 1;
     std::uint64_t activityVersion_ = 0;  // changes whenever an object's activeInHierarchy_ does
     std::uint64_t orderedFor_ = 0;  // the tree version objects' treeOrder_ was counted for
-    int iterating_ = 0;
 };
 
 }  // namespace eng
