@@ -78,6 +78,7 @@ eng::Camera& Classic3DUi::camera(ObjectBuilder& parent, const std::string& name)
     auto& c = cam.add<eng::Camera>();
     c.orthographic = true;
     c.orthographicSize = halfHeight;
+    c.minOrthographicHalfWidth = halfHeight * 16.0f / 9.0f;  // plates are laid out for 16:9; narrower views letterbox
     c.nearClip = 0.1f;
     c.farClip = 60;
     c.depth = 5;

@@ -168,6 +168,14 @@ TEST(RenderCamera, OrthographicRaysAreParallel) {
     expectVec(r.direction, Vec3(0, 0, 1));
     expectVec(r.origin, Vec3(4, 2, -9.7f));
     expectVec(cam.worldToScreenPoint(Vec3(-4, -2, 50)), Vec3(0, 0, 60), 1e-3f);
+
+    // A floor on the half width: a wide view keeps its height, a tall one grows to keep the width.
+    cam.minOrthographicHalfWidth = 4;
+    EXPECT_FLOAT_EQ(cam.shownOrthographicSize(), 2);
+    engine.app().setScreenSize(400, 800);
+    EXPECT_FLOAT_EQ(cam.shownOrthographicSize(), 8);  // 16 high, 8 wide
+    expectVec(cam.screenPointToRay(Vec2(400, 800)).origin, Vec3(4, 8, -9.7f));
+    expectVec(cam.worldToScreenPoint(Vec3(4, 8, 0)), Vec3(400, 800, 10), 1e-3f);
 }
 
 TEST(RenderCamera, MainCameraIsTheFirstEnabledTaggedOnAnActiveObject) {

@@ -25,6 +25,11 @@ float Camera::verticalFieldOfView() const {
     return std::min(std::max(fieldOfView, needed), 170.0f);
 }
 
+float Camera::shownOrthographicSize() const {
+    if (minOrthographicHalfWidth <= 0) return orthographicSize;
+    return std::max(orthographicSize, minOrthographicHalfWidth / std::max(aspect(), 1e-3f));
+}
+
 float Camera::aspect() const {
     const Rect r = pixelRect();
     // A minimised window has no height; keep the matrices finite.
@@ -39,7 +44,7 @@ Mat4 Camera::viewMatrix() const {
 
 Mat4 Camera::projectionMatrix() const {
     if (orthographic) {
-        const float h = orthographicSize, w = orthographicSize * aspect();
+        const float h = shownOrthographicSize(), w = h * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
     }
     return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView()), aspect(), nearClip, farClip);
@@ -52,7 +57,10 @@ Vec2 Camera::screenToNdc(const Vec2& p) const {
 }
 
 Vec3 Camera::viewPointAt(const Vec2& ndc, float z) const {
-    if (orthographic) return {ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize, z};
+    if (orthographic) {
+        const float h = shownOrthographicSize();
+        return {ndc.x * h * aspect(), ndc.y * h, z};
+    }
     const float tanHalf = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
     return Vec3(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f) * z;
 }
@@ -75,7 +83,8 @@ Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
     const Vec3 view = Vec3(viewMatrix() * Vec4(world, 1.0f));
     Vec2 ndc;
     if (orthographic) {
-        ndc = {view.x / (orthographicSize * aspect()), view.y / orthographicSize};
+        const float h = shownOrthographicSize();
+        ndc = {view.x / (h * aspect()), view.y / h};
     } else {
         const float tanHalf = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
         const float z = view.z != 0 ? view.z : 1e-6f;

@@ -26,6 +26,9 @@ public:
     float farClip = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height in world units
+    // When above 0, a narrow orthographic view grows its height so that it
+    // still shows at least this half width (a layout keeps fitting across).
+    float minOrthographicHalfWidth = 0.0f;
     // Normalised part of the screen drawn into: x, y, width, height.
     Rect viewport{0, 0, 1, 1};
     // Cameras draw in increasing depth; later ones draw over earlier ones.
@@ -38,6 +41,8 @@ public:
     // The viewport in pixels of the current screen.
     Rect pixelRect() const;
     float aspect() const;
+    // Half the orthographic view height actually shown (orthographicSize, or more in a narrow view).
+    float shownOrthographicSize() const;
     // The vertical angle the projection uses: fieldOfView, or more for the horizontal minimum.
     float verticalFieldOfView() const;
 
