@@ -14,6 +14,15 @@ namespace content {
 
 class ContentLibrary;
 
+// The classic screens' colours, shared by the menus and the run screen.
+namespace classic_palette {
+inline constexpr eng::Color kPlate(0.2f, 0.28f, 0.42f);
+inline constexpr eng::Color kAccent(0.9f, 0.42f, 0.1f);
+inline constexpr eng::Color kGold = eng::Color::rgba8(218, 184, 42);
+inline constexpr eng::Color kWhite(1, 1, 1, 1);
+inline constexpr eng::Color kDim(0.75f, 0.8f, 0.88f, 1);
+}  // namespace classic_palette
+
 // Building blocks of the classic screens, which are 3D objects before an
 // orthographic camera of their own (far below the world, on their own layer)
 // rather than interface panels: plates with a collider named after the

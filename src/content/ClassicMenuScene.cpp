@@ -39,13 +39,9 @@ using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
 using UI = Classic3DUi;
+using namespace classic_palette;
 
-const Color kPlate(0.2f, 0.28f, 0.42f);
-const Color kAccent(0.9f, 0.42f, 0.1f);
-const Color kGold = Color::rgba8(218, 184, 42);
-const Color kWhite(1, 1, 1, 1);
 const Color kBlack(0, 0, 0, 1);
-const Color kDim(0.75f, 0.8f, 0.88f, 1);
 const Color kBackdrop(0.04f, 0.05f, 0.09f, 0.88f);
 
 struct Swatch {
