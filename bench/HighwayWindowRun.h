@@ -1,5 +1,5 @@
 #pragma once
-// A live "highway" run in its own window and engine, driven by the autopilot
+// A live level run ("highway" unless told) in its own window and engine, driven by the autopilot
 // with the keyboard's pedals, as a player's run with traffic. It starts the
 // way the game's window does: the preference file when a data folder is
 // given, the content, the OpenAL device when the options ask for sound, the
@@ -25,7 +25,8 @@ class HighwayWindowRun {
 public:
     // `dataDir` (empty: none) holds the preference file; the window's own
     // options say where the GL programs are kept.
-    std::string open(const eng::WindowOptions& options, const std::string& dataDir = {}) {
+    std::string open(const eng::WindowOptions& options, const std::string& dataDir = {},
+                     const std::string& level = "highway") {
         if (!dataDir.empty()) engine_.setPrefs(eng::SqlitePrefStore::open(dataDir + "/prefs.sqlite", engine_.log()));
         registerContent(engine_);
         std::string error;
@@ -34,10 +35,10 @@ public:
         bool loaded = false;
         error = driver_.open(options, [&] {
             engine_.random().setSeed(1);
-            loaded = engine_.loadSceneNow("highway");
+            loaded = engine_.loadSceneNow(level);
         });
         if (!error.empty()) return error;
-        if (!loaded) return "the highway level did not load";
+        if (!loaded) return "the level \"" + level + "\" did not load";
         return {};
     }
     // One frame: the autopilot's pedals, then the driver's step.
