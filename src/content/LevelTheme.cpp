@@ -162,9 +162,8 @@ std::vector<LevelTheme> build() {
 }  // namespace
 
 std::vector<float> LevelTheme::lanes() const {
-    const float w = (xLimitRight - xLimitLeft) / 4.0f;
     std::vector<float> out;
-    for (int i = 0; i < 4; ++i) out.push_back(xLimitLeft + w * (static_cast<float>(i) + 0.5f));
+    for (int i = 0; i < 4; ++i) out.push_back(roadCenter() + laneSpacing * (static_cast<float>(i) - 1.5f));
     return out;
 }
 

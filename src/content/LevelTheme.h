@@ -11,7 +11,7 @@ namespace content {
 enum class Scenery { Countryside, City, NightCity, Metropolis, Desert, Dunes, Egypt, Japan, Snow };
 
 // One driving level: its road (the run's lateral bounds for the level, and
-// four lanes evenly inside them), its look and its traffic settings.
+// four lanes centred inside them), its look and its traffic settings.
 struct LevelTheme {
     std::string name;
     float xLimitLeft = 0, xLimitRight = 0, xStart = 0;
@@ -31,7 +31,12 @@ struct LevelTheme {
 
     float roadCenter() const { return (xLimitLeft + xLimitRight) * 0.5f; }
     float roadWidth() const { return xLimitRight - xLimitLeft; }
-    // Centres of the four lanes, left to right.
+    // Distance between neighbouring lane centres: wider than the widest
+    // traffic car, so neighbours never touch; under the close-overtake window
+    // (1.55 m), so a pass from the next lane's centre counts; and more than
+    // half the truck window (2.0 m), so a pass two lanes away never does.
+    static constexpr float laneSpacing = 1.35f;
+    // Centres of the four lanes, left to right, about the road's centre.
     std::vector<float> lanes() const;
     // The render settings the level sets when it is built.
     eng::RenderSettings renderSettings() const;

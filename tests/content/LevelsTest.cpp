@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "ContentFixture.h"
@@ -5,6 +6,7 @@
 #include "content/LevelTheme.h"
 #include "content/TrafficCars.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "run/Visibility.h"
+#include "run/trafficCar.h"
 
 namespace {
 
@@ -46,13 +49,21 @@ TEST_P(ContentLevels, RunsFiveSecondsWithoutInput) {
     auto* run = host->getComponent<GamePlayController>();
     ASSERT_NE(run, nullptr);
 
-    // Four lanes evenly inside the bounds the controller set for the level.
+    // Four lanes, left to right inside the bounds the controller set for the
+    // level, far enough apart that the widest traffic cars side by side never
+    // touch.
     ASSERT_EQ(run->Lanes.size(), 4u);
     EXPECT_FLOAT_EQ(CarController::xLimitLeft, theme->xLimitLeft);
     EXPECT_FLOAT_EQ(CarController::xLimitRight, theme->xLimitRight);
-    const float width = (theme->xLimitRight - theme->xLimitLeft) / 4;
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(run->Lanes[i], theme->xLimitLeft + width * (static_cast<float>(i) + 0.5f), 1e-4f) << i;
+    EXPECT_GT(run->Lanes.front(), theme->xLimitLeft);
+    EXPECT_LT(run->Lanes.back(), theme->xLimitRight);
+    float widest = 0;
+    for (const auto& t : run->trafficCars) {
+        eng::GameObject* car = engine.instantiate(t, eng::Vec3(0, -50, 0), eng::Quat());
+        widest = std::max(widest, car->getComponent<eng::BoxCollider>()->size.x);
+        engine.destroy(*car);
+    }
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(run->Lanes[i] - run->Lanes[i - 1], widest) << i;
     EXPECT_EQ(GamePlayController::LanesForLaneChange, run->Lanes);
 
     std::set<std::string> types;
@@ -109,6 +120,62 @@ TEST_P(ContentLevels, RunsFiveSecondsWithoutInput) {
 
     ASSERT_TRUE(SoundController::Static);
     EXPECT_TRUE(SoundController::Static->boostAudioControl);
+}
+
+// A close overtake as a player makes it: driving past a car at the centre of
+// the next lane counts, two lanes away does not, in a car and in a truck (the
+// wider window), on each level as built. The player's published position is
+// steered past one traffic car from the level's own templates.
+TEST_P(ContentLevels, AnOvertakeFromTheNextLaneCountsAndTwoLanesAwayDoesNot) {
+    const std::string level = GetParam();
+    ASSERT_TRUE(engine.loadSceneNow(level));
+    engine.frame(0);
+    auto* run = engine.find("GameController")->getComponent<GamePlayController>();
+    const std::vector<float> lanes = run->Lanes;
+    ASSERT_EQ(lanes.size(), 4u);
+    const eng::PrefabRef smallCar = engine.resources().prefab(content::TrafficCars::path("SmallCar"));
+    // The scene's own car, traffic and spawner step aside: only the published
+    // figures drive the pass.
+    run->playerObj->setActive(false);
+    engine.destroy(run->gameObject());
+    for (eng::GameObject* car : engine.findGameObjectsWithTag("trafficCar")) engine.destroy(*car);
+    engine.frame(1.0 / 60);
+    ASSERT_EQ(GamePlayController::LanesForLaneChange, lanes);
+
+    struct Pass {
+        const char* player;
+        int carLane, playerLane;
+        bool counts;
+    };
+    const Pass passes[] = {
+        {"Classic", 1, 2, true}, {"Classic", 2, 1, true}, {"Classic", 0, 1, true}, {"Classic", 3, 2, true},
+        {"Classic", 1, 3, false}, {"Classic", 2, 0, false},
+        {"Truck", 1, 2, true}, {"Truck", 0, 2, false}, {"Truck", 3, 1, false},
+    };
+    float z = 100;
+    for (const Pass& p : passes) {
+        SCOPED_TRACE(std::string(p.player) + " in lane " + std::to_string(p.playerLane) + " passing lane " +
+                     std::to_string(p.carLane));
+        CarController::carName = p.player;
+        CarController::actualSpeed = 12;
+        eng::GameObject* car =
+            engine.instantiate(smallCar, eng::Vec3(lanes[static_cast<std::size_t>(p.carLane)], 0, z),
+                               eng::Quat());
+        auto* traffic = car->getComponent<trafficCar>();
+        ASSERT_NE(traffic, nullptr);
+        CarController::thisPosition = eng::Vec3(lanes[static_cast<std::size_t>(p.playerLane)], 0, z - 10);
+        engine.frame(1.0 / 60);
+        traffic->changedLanes = true;  // it keeps its lane
+        const float before = GamePlayController::totalOvertakes;
+        // From 5 m behind its tail to 6 m past it, 10 cm a frame.
+        for (float d = -5; d <= 6; d += 0.1f) {
+            CarController::thisPosition.z = car->transform().position().z + d;
+            engine.frame(1.0 / 60);
+        }
+        EXPECT_EQ(GamePlayController::totalOvertakes - before, p.counts ? 1.0f : 0.0f);
+        z += 100;
+    }
+    EXPECT_EQ(errors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ContentLevels, ::testing::ValuesIn(content::levelNames()),
