@@ -258,6 +258,30 @@ TEST(Physics, ContactBeginsOnceTellsBothSidesAndAgainAfterSeparation) {
     EXPECT_EQ(trafficLog.tags(), (std::vector<std::string>{"Player", "Player"}));
 }
 
+// Through a step: boxes whose faces just meet are in contact along every
+// axis, the sweep's own axis (z) included; a hair apart they are not.
+TEST(Physics, BoxesTouchingFaceToFaceMeetInAStep) {
+    const struct {
+        const char* name;
+        Vec3 offset;
+        bool reported;
+    } cases[] = {
+        {"touching along z", {0, 0, 1}, true},   {"touching along z, behind", {0, 0, -1}, true},
+        {"touching along x", {1, 0, 0}, true},   {"touching along y", {0, 1, 0}, true},
+        {"apart along z", {0, 0, 1.01f}, false}, {"apart along x", {1.01f, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        GameObject& a = boxObject(engine, "a", {0, 0, 20}, "A");
+        a.addComponent<Rigidbody>();
+        auto& log = a.addComponent<ContactLog>();
+        boxObject(engine, "b", Vec3(0, 0, 20) + c.offset, "B");
+        engine.physics().step(kStep);
+        EXPECT_EQ(log.seen.size(), c.reported ? 1u : 0u);
+    }
+}
+
 TEST(Physics, ContactNeedsABodyAndCarriesTheTriggerFlag) {
     struct Case {
         const char* name;

@@ -281,7 +281,8 @@ TEST_F(Traffic, LaneChangeTargetsTheNeighbourByLaneAndPreference) {
 }
 
 TEST_F(Traffic, OnlyMultiplesOfFourChangeLane) {
-    for (int randomizer : {4, 12, 96, 13, 1, 99}) {
+    // Even values that are not multiples of four (2, 6, 98) stay in lane too.
+    for (int randomizer : {4, 12, 96, 2, 6, 98, 13, 1, 99}) {
         trafficCar& car = ready("Sedan(Clone)", eng::Vec3(3, 0, 20));
         car.R = 1;
         car.RandomizerForLaneChange = randomizer;
