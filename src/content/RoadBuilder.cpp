@@ -65,16 +65,17 @@ void RoadBuilder::surface() {
                 b.slot(slot).quad(Vec3(x0, y, z0), Vec3(x1, y, z0), Vec3(x1, y, z1), Vec3(x0, y, z1), up);
             };
             strip(0, -hr, hr, 0, 0, L);
-            // Dashed lines between the lanes, solid lines along the edges.
-            const float laneWidth = t.roadWidth() / 4.0f;
-            for (int k = 1; k <= 3; ++k) {
-                const float x = t.xLimitLeft - cx_ + laneWidth * static_cast<float>(k);
+            // Dashed lines halfway between neighbouring lanes, solid lines
+            // half a lane outside the outer ones; beyond them the shoulder
+            // still carries the car up to the road's bounds.
+            const std::vector<float> lanes = t.lanes();
+            for (std::size_t k = 1; k < lanes.size(); ++k) {
+                const float x = (lanes[k - 1] + lanes[k]) * 0.5f - cx_;
                 for (float z = phase; z < L; z += 4.0f) strip(1, x - 0.035f, x + 0.035f, 0.004f, z, z + 1.6f);
             }
-            for (float side : {-1.0f, 1.0f}) {
-                const float x = side * (hr - 0.15f);
+            const float half = (lanes[1] - lanes[0]) * 0.5f;
+            for (const float x : {lanes.front() - half - cx_, lanes.back() + half - cx_})
                 strip(1, x - 0.04f, x + 0.04f, 0.004f, 0, L);
-            }
             for (float side : {-1.0f, 1.0f}) {
                 if (city) {
                     // Kerbs and raised pavements.

@@ -1,6 +1,8 @@
 // A tile of every level: the road's flat strips as the ground layer, guard
 // rails on the open road only, and a dressing that repeats for the same tile
 // and differs between tiles.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -71,6 +73,49 @@ TEST_P(SceneryTiles, RoadIsTheGroundLayerWithRailsOnTheOpenRoad) {
     EXPECT_EQ(stretches, content::SceneryBuilder::chunksPerTile) << "the road runs through every stretch";
     EXPECT_TRUE(asphalt);
     EXPECT_EQ(rails, content::RoadBuilder::hasRails(theme->scenery));
+}
+
+// The painted lines follow the lanes: every marking strip is centred halfway
+// between two neighbouring lanes or half a lane outside an outer one, and
+// each of those five lines is painted.
+TEST_P(SceneryTiles, MarkingsFollowTheLanes) {
+    const content::LevelTheme* theme = content::LevelThemes::find(GetParam());
+    ASSERT_NE(theme, nullptr);
+    const std::vector<float> lanes = theme->lanes();
+    const float half = (lanes[1] - lanes[0]) * 0.5f;
+    std::vector<float> lines{lanes[0] - half};
+    for (float x : lanes) lines.push_back(x + half);
+    std::vector<int> painted(lines.size(), 0);
+
+    eng::GameObject& content = tile(1);
+    for (std::size_t i = 0; i < content.transform().childCount(); ++i) {
+        eng::GameObject& stretch = content.transform().child(i)->gameObject();
+        if (stretch.name() != "Scenery") continue;
+        const auto& materials = stretch.getComponent<eng::MeshRenderer>()->sharedMaterials();
+        const eng::Mesh& mesh = *stretch.getComponent<eng::MeshFilter>()->mesh;
+        const float ox = stretch.transform().position().x;
+        for (std::size_t slot = 0; slot < materials.size(); ++slot) {
+            if (materials[slot]->name != "Marking_" + theme->name) continue;
+            const eng::SubMesh range = mesh.subMesh(slot);
+            // Quads of two triangles: the centre of each strip is the mean of its corners' x.
+            for (std::uint32_t k = range.indexStart; k + 6 <= range.indexStart + range.indexCount; k += 6) {
+                float lo = 1e9f, hi = -1e9f;
+                for (std::uint32_t j = k; j < k + 6; ++j) {
+                    lo = std::min(lo, mesh.positions[mesh.indices[j]].x);
+                    hi = std::max(hi, mesh.positions[mesh.indices[j]].x);
+                }
+                const float x = ox + (lo + hi) * 0.5f;
+                bool onALine = false;
+                for (std::size_t l = 0; l < lines.size(); ++l)
+                    if (std::fabs(x - lines[l]) < 1e-3f) {
+                        onALine = true;
+                        ++painted[l];
+                    }
+                EXPECT_TRUE(onALine) << "a marking at x " << x;
+            }
+        }
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) EXPECT_GT(painted[l], 0) << "no line at x " << lines[l];
 }
 
 TEST_P(SceneryTiles, SameTileIsDressedAlikeAndOthersDiffer) {
