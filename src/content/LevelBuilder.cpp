@@ -165,9 +165,14 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     light.intensity = theme.sunIntensity;
 
     // ---------------------------------------------------------- camera
+    // The chase places and pitches the rig; the camera sits at its origin, so
+    // the crash and bump shakes (of the camera's local position) ride on top
+    // of the placement and of the end-of-run drift instead of replacing them.
     const CameraRig rig = cameraRig(theme);
-    ObjectBuilder cameraObject(engine, "Main Camera");
-    cameraObject.tag("MainCamera").at(rig.offset2 + Vec3(0.25f * theme.xStart, 0, 0)).euler(19, 0, 0);
+    ObjectBuilder rigObject(engine, "CameraRig");
+    rigObject.at(rig.offset2 + Vec3(0.25f * theme.xStart, 0, 0)).euler(19, 0, 0);
+    ObjectBuilder cameraObject = rigObject.child("Main Camera");
+    cameraObject.tag("MainCamera");
     auto& camera = cameraObject.add<eng::Camera>();
     camera.fieldOfView = 31;
     // A portrait window widens the view to about three lanes across; a
@@ -178,7 +183,7 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     camera.clearFlags = eng::CameraClearFlags::SolidColor;
     camera.clearColor = theme.sky;
     auto& chase = cameraObject.add<carCamera>();
-    chase.thisTransform = &cameraObject.object();
+    chase.thisTransform = &rigObject.object();
     chase.offset1 = chase.offsetLimit1 = rig.offset1;
     chase.offset2 = chase.offsetLimit2 = rig.offset2;
     chase.offset3 = chase.offsetLimit3 = rig.offset3;

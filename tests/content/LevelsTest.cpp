@@ -2,6 +2,7 @@
 #include <set>
 
 #include "ContentFixture.h"
+#include "classic_menus/levelSelection.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelTheme.h"
 #include "content/TrafficCars.h"
@@ -180,6 +181,111 @@ TEST_P(ContentLevels, AnOvertakeFromTheNextLaneCountsAndTwoLanesAwayDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ContentLevels, ::testing::ValuesIn(content::levelNames()),
                          [](const auto& info) { return info.param; });
+
+namespace {
+
+// A level's chase camera as built, with the car the run made: where the chase
+// would put the camera this frame, and the crash or bump a traffic car dropped
+// on the car's nose gives.
+class ContentChaseCamera : public ContentTest {
+protected:
+    eng::GameObject* car = nullptr;
+    eng::GameObject* camera = nullptr;
+    carCamera* chase = nullptr;
+
+    void start(const std::string& level, bool classic) {
+        levelSelection::classicRun = classic;
+        ASSERT_TRUE(engine.loadSceneNow(level));
+        frames(200);  // the run has started
+        car = engine.findWithTag("Player");
+        ASSERT_NE(car, nullptr);
+        camera = &engine.render().mainCamera()->gameObject();
+        chase = camera->getComponent<carCamera>();
+        ASSERT_NE(chase, nullptr);
+        ASSERT_EQ(chase->targetTrans.get(), car);
+        for (eng::GameObject* t : engine.findGameObjectsWithTag("trafficCar")) engine.destroy(*t);
+        engine.destroy(*engine.find("GameController"));  // no more traffic
+        frames(1);
+    }
+    // The chase's placement of modes 1 and 2 for the car where it is now.
+    eng::Vec3 placement() const {
+        const eng::Vec3 at = car->transform().position();
+        return {chase->offset.x + 0.25f * at.x, chase->offset.y, at.z + chase->offset.z};
+    }
+    eng::Vec3 cameraAt() const { return camera->transform().position(); }
+    void hitTrafficAhead() {
+        const eng::Vec3 at = car->transform().position();
+        engine.instantiate(engine.resources().prefab(content::TrafficCars::path("SmallCar")),
+                           eng::Vec3(at.x, 0, at.z + 2.0f), eng::Quat());
+    }
+};
+
+}  // namespace
+
+// A crash at speed: the camera shakes and drifts forward 0.2 m a frame for
+// 0.4 s (about 4.8 m), then stops; the shake ends where the drift did. In a
+// panel run and in a classic run.
+TEST_F(ContentChaseCamera, AfterACrashTheCameraShakesAndDriftsForward) {
+    for (bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic run" : "panel run");
+        start("highway", classic);
+        AccelerationIndicator::Static->isAccelerationPressed = true;
+        for (int i = 0; i < 600 && CarController::actualSpeed < 7; ++i) frames(1);
+        ASSERT_GT(CarController::actualSpeed, 6);
+        hitTrafficAhead();
+        for (int i = 0; i < 10 && !CarController::hasCrashed; ++i) frames(1);
+        ASSERT_TRUE(CarController::hasCrashed);
+        ASSERT_TRUE(GamePlayController::isGameEnded);
+        const eng::Vec3 forward = camera->transform().forward();
+        // Where the camera stood as the run ended (the crash frame's drift step aside).
+        const eng::Vec3 crashedAt = cameraAt() - forward * 0.2f;
+        eng::Vec3 previous = cameraAt();
+        bool shook = false;
+        for (int i = 0; i < 30; ++i) {
+            frames(1);
+            // Off the straight drift line: the shake shows.
+            const eng::Vec3 step = cameraAt() - previous;
+            shook = shook || glm::length(step - forward * glm::dot(step, forward)) > 0.05f;
+            previous = cameraAt();
+        }
+        EXPECT_TRUE(shook);
+        frames(60);
+        const eng::Vec3 end = cameraAt();
+        EXPECT_NEAR(glm::dot(end - crashedAt, forward), 4.8f, 0.45f);
+        EXPECT_LT(glm::length(glm::cross(end - crashedAt, forward)), 1e-3f) << "the shake is over";
+        frames(30);
+        EXPECT_EQ(cameraAt(), end) << "then it stays still";
+        EXPECT_EQ(errors(), "");
+        levelSelection::classicRun = false;
+        resetStatics();
+    }
+}
+
+// A glancing bump at low speed shakes the camera around the chase's
+// placement, which keeps following the car, in modes 1 and 2.
+TEST_F(ContentChaseCamera, ABumpShakesTheFollowingCameraInModesOneAndTwo) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        start("City", false);
+        carCamera::cameraMode = mode;
+        frames(240);  // settled in the mode
+        ASSERT_LT(glm::length(cameraAt() - placement()), 1e-3f);
+        ASSERT_LE(CarController::actualSpeed, 5);
+        hitTrafficAhead();
+        float shake = 0;
+        for (int i = 0; i < 30; ++i) {
+            frames(1);
+            shake = std::max(shake, glm::length(cameraAt() - placement()));
+        }
+        EXPECT_FALSE(CarController::hasCrashed);
+        EXPECT_GT(shake, 0.05f);
+        EXPECT_LT(shake, 2.0f);
+        frames(30);
+        EXPECT_LT(glm::length(cameraAt() - placement()), 1e-3f) << "back on the chase once the shake is over";
+        EXPECT_EQ(errors(), "");
+        resetStatics();
+    }
+}
 
 // Every reference of the panel's groups is filled in a level.
 TEST_F(ContentTest, RunPanelReferencesAreFilled) {
