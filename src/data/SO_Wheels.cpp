@@ -5,6 +5,7 @@
 #include "data/DataAssetReader.h"
 #include "data/Prefs.h"
 #include "platform/core/ClassStateRegistry.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = eng::ClassStateRegistry::add("SO_Wheels", &SO_Wheels::ResetStatics);
@@ -50,7 +51,16 @@ void SO_Wheels::FncClearData(const std::string& vehicleName) {
 }
 
 void SO_Wheels::GetWheelNames() {
-    for (auto& w : ClsWheels) w.Name = w.GO_Wheel.Name;
+    // The registered template's own object name, whatever its path ends in;
+    // an entry whose template is missing keeps its name (and the miss is logged).
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine) return;
+    for (auto& w : ClsWheels) {
+        if (eng::PrefabRef prefab = engine->resources().prefab(w.GO_Wheel.Path))
+            w.Name = prefab->name;
+        else
+            engine->log().error("Wheel set \"" + w.Name + "\": no template \"" + w.GO_Wheel.Path + "\"");
+    }
 }
 
 std::shared_ptr<SO_Wheels> SO_Wheels::Parse(const DataAssetReader& reader, eng::Resources&) {

@@ -266,6 +266,27 @@ TEST_F(Catalogue, TemplatesAndMaterialsResolveByPathWhenAsked) {
     EXPECT_EQ(v.ClsCars[0].SO_VehicleWheels->ClsWheels[1].GO_Wheel.Name, "Car_WS_2");
 }
 
+// The authoring aid names each wheel entry after its template's object, not
+// after the last part of the template's path; a missing template keeps the
+// entry's name and is logged.
+TEST_F(Catalogue, WheelNamesComeFromTheTemplateObjects) {
+    auto& resources = launch.engine->resources();
+    resources.addPrefab("WheelSets/Car/Car_WS_2", [](eng::GameObject&) {}, "Chrome Spokes");
+    resources.addPrefab("WheelSets/Car/Car_WS_3", [](eng::GameObject&) {});
+    SO_Wheels wheels;
+    for (const char* path : {"WheelSets/Car/Car_WS_2", "WheelSets/Car/Car_WS_3", "WheelSets/Car/Car_WS_9"}) {
+        SO_Wheels::ClassWheels w;
+        w.Name = "Before";
+        w.GO_Wheel = TemplateRef::FromPath(path);
+        wheels.ClsWheels.push_back(w);
+    }
+    wheels.GetWheelNames();
+    EXPECT_EQ(wheels.ClsWheels[0].Name, "Chrome Spokes");
+    EXPECT_EQ(wheels.ClsWheels[1].Name, "Car_WS_3");
+    EXPECT_EQ(wheels.ClsWheels[2].Name, "Before");
+    EXPECT_TRUE(launch.engine->log().contains("no template \"WheelSets/Car/Car_WS_9\""));
+}
+
 // A stored stat outside its car's range (a damaged or edited store) loads held to it.
 TEST_F(Catalogue, StoredStatsOutsideTheCarsRangeLoadHeldToIt) {
     const auto& alpha = vehicles().ClsCars[0];
