@@ -150,7 +150,7 @@ TEST_F(AudioManagerTest, HandlerLeavingWithoutAManagerCreatesNone) {
 TEST_F(AudioManagerTest, StartAppliesTheLevelsAndTakesOverTheNotification) {
     settings->SfxVolume = 0;
     eng::GameObject& fx = handled(Types::Sfx);
-    AudioManager* first = &manager();
+    const eng::Ref<AudioManager> first(&manager());
     settings->SfxVolume = 0.5f;
     engine.frame(1.0 / 60);
     EXPECT_TRUE(source(fx).enabled()) << "applied once at start";
@@ -160,8 +160,11 @@ TEST_F(AudioManagerTest, StartAppliesTheLevelsAndTakesOverTheNotification) {
     engine.loadSceneNow(3);
     AudioManager::ResetStatics();
     eng::GameObject& fx2 = handled(Types::Sfx, 1, "Fx2");
-    AudioManager* second = &manager();
-    EXPECT_NE(first, second);
+    const eng::Ref<AudioManager> second(&manager());
+    // By handle: the new manager may sit at the old one's address.
+    EXPECT_FALSE(first) << "the first scene's manager is gone";
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(second.sameTarget(first));
     engine.frame(1.0 / 60);
     settings->UiChangeSfxSettings(0.75f);
     EXPECT_FLOAT_EQ(source(fx2).volume(), 0.75f);

@@ -273,11 +273,14 @@ TEST_F(SoundControllerTest, EngineStepStopsUpdatingWhileEffectsAreOff) {
 
 // Each scene's controller takes over Static when it starts.
 TEST_F(SoundControllerTest, ANewSceneRepointsStatic) {
+    // Held by handle: the first controller's address may be reused by the second.
     SoundRig first = start(1);
-    EXPECT_EQ(SoundController::Static.get(), first.sc);
+    const eng::Ref<SoundController> firstRef(first.sc);
+    EXPECT_TRUE(SoundController::Static.sameTarget(firstRef));
     SoundRig second = start(2);
+    EXPECT_FALSE(firstRef) << "the first scene's controller is gone";
     EXPECT_EQ(SoundController::Static.get(), second.sc);
-    EXPECT_NE(first.sc, second.sc);
+    EXPECT_FALSE(SoundController::Static.sameTarget(firstRef));
 }
 
 }  // namespace
