@@ -683,7 +683,8 @@ void CarController::onStart() {
 
     // 5. Paint. Two spaces stored for the car keep the template's materials.
     const std::string paint = e.prefs().getString(Prefs::CarColorKey(static_cast<std::size_t>(paintKeyCarIndex())), "");
-    e.log().info(paint);
+    // Logged when a paint is stored; a car never painted adds no line.
+    if (!paint.empty()) e.log().info("Paint \"" + paint + "\"");
     if (paint != "  ") {
         std::vector<eng::GameObject*> bodies;
         for (const auto& child : self.children())
