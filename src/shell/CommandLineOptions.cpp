@@ -24,6 +24,15 @@ bool parseUnsigned(const std::string& text, unsigned long long max, unsigned lon
     return true;
 }
 
+// A 64-bit mix (SplitMix64's finaliser): clock readings a few ticks apart
+// give unrelated seeds.
+std::uint64_t mix(std::uint64_t z) {
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 // The clock counts ticks of 1/600000 s in 64 bits: a limit must be at least a
 // few ticks long and well within what the tick count holds.
 constexpr double kMinSeconds = 0.00001;
@@ -76,7 +85,8 @@ std::string CommandLineOptions::usage() {
            "  --level NAME           scene name (any case); headless: a level\n"
            "  --scene NAME|INDEX     headless: the scene to start at (0 splash, 1 menu, 2 on levels)\n"
            "  --car N                catalogue car to drive (default: the saved selection)\n"
-           "  --seed N               random seed, 0 to 4294967295 (default 1)\n"
+           "  --seed N               random seed, 0 to 4294967295 (default: 1 headless,\n"
+           "                         from the clock in a window)\n"
            "  --seconds S            end a headless run after S seconds of frames (default 600)\n"
            "  --drive FILE|autopilot input script (JSON Lines) or the built-in driver\n"
            "  --autopilot-seconds S  seconds the autopilot dodges before it lets the car crash (default 90)\n"
@@ -159,6 +169,7 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
             if (!parseUnsigned(v, std::numeric_limits<std::uint32_t>::max(), n))
                 return bad(v, "a seed from 0 to 4294967295");
             out.seed = static_cast<std::uint32_t>(n);
+            out.seedGiven = true;
         } else if (name == "--seconds") {
             if (!value(v)) return false;
             if (!parseSeconds(v, out.seconds)) return bad(v, "a number of seconds from 0.00001 to 1e12");
@@ -219,4 +230,9 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, CommandLine
         return false;
     }
     return true;
+}
+
+std::uint32_t CommandLineOptions::windowSeed(std::uint64_t clockTicks) const {
+    if (seedGiven) return seed;
+    return static_cast<std::uint32_t>(mix(clockTicks) >> 32);
 }

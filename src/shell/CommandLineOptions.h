@@ -21,7 +21,10 @@ public:
     std::string scene;
     // Catalogue index of the car to drive; empty: the saved selection.
     std::optional<int> car;
+    // The game's random seed: headless runs use it as given (1 unless told);
+    // a window uses it only when --seed was given (see windowSeed).
     std::uint32_t seed = 1;
+    bool seedGiven = false;
     // Game seconds after which a headless run ends.
     double seconds = 600;
     bool secondsGiven = false;
@@ -44,6 +47,10 @@ public:
     // Reads the arguments after the program name. False with a message naming
     // the option when an option is unknown, lacks its value or has a bad one.
     static bool parse(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error);
+    // The seed a window plays with: --seed when given, otherwise one mixed
+    // from `clockTicks` (the launch's clock reading), so each launch shows
+    // other traffic.
+    std::uint32_t windowSeed(std::uint64_t clockTicks) const;
     // The --help text.
     static std::string usage();
     // Writes "overtake: <message>" on its own line to `err` and gives back `status`.

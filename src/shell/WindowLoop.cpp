@@ -1,7 +1,10 @@
 #include "shell/WindowLoop.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -77,6 +80,11 @@ struct WindowSession {
     std::FILE* trace = nullptr;
     eng::Ref<eng::GameObject> recorder;
     int tracedLevel = -1;
+    // Set beside the loop once the sound device is known to be missing; the
+    // loop then says so once on the terminal.
+    std::shared_ptr<std::atomic<bool>> noSoundDevice = std::make_shared<std::atomic<bool>>(false);
+    bool noSoundReported = false;
+    std::ostream* err = &std::cerr;
 };
 
 std::string sceneList(eng::Engine& engine, int from) {
@@ -105,8 +113,17 @@ int WindowLoop::run(eng::Engine& engine, const CommandLineOptions& options, cons
                             "; the catalogue has cars 0 to " + std::to_string(count - 1),
                         UsageError);
     }
-    engine.audio().setDeviceFactory(&eng::OpenAlDevice::open);  // the window opens it
     auto session = std::make_unique<WindowSession>(engine);
+    // A page's loop outlives this call and the stream handed in.
+    if (!eng::WindowDriver::loopOwnedByHost) session->err = &err;
+    // The window opens it. Without a sound card the drivers stay quiet and the
+    // terminal gets one line instead.
+    eng::OpenAlDevice::quietDriverLogs();
+    engine.audio().setDeviceFactory([missing = session->noSoundDevice]() -> std::unique_ptr<eng::AudioDevice> {
+        std::unique_ptr<eng::OpenAlDevice> device = eng::OpenAlDevice::open();
+        if (!device) missing->store(true);
+        return device;
+    });
     eng::WindowDriver& window = session->window;
     eng::WindowOptions windowOptions;
     // A page's GL keeps no program binaries.
@@ -114,7 +131,12 @@ int WindowLoop::run(eng::Engine& engine, const CommandLineOptions& options, cons
     // The first scene is built while the window and its GL context are made.
     bool loaded = false;
     const std::string why = window.open(windowOptions, [&] {
-        engine.random().setSeed(options.seed);
+        // Each launch its own traffic unless --seed fixes it.
+        const auto ticks = std::chrono::system_clock::now().time_since_epoch().count() ^
+                           std::chrono::steady_clock::now().time_since_epoch().count();
+        const std::uint32_t seed = options.windowSeed(static_cast<std::uint64_t>(ticks));
+        engine.log().info("Seed " + std::to_string(seed));
+        engine.random().setSeed(seed);
         loaded = engine.loadSceneNow(index);
     });
     if (!why.empty()) return fail("cannot open a window: " + why, 1);
@@ -132,6 +154,10 @@ int WindowLoop::run(eng::Engine& engine, const CommandLineOptions& options, cons
 #endif
     window.setAfterFrame([&engine, s = session.get()] {
         if (stopRequested) engine.app().quit();  // the next step ends the loop and saves
+        if (!s->noSoundReported && s->noSoundDevice->load()) {
+            s->noSoundReported = true;
+            *s->err << "overtake: no sound device found; playing without sound" << std::endl;
+        }
 #ifdef __EMSCRIPTEN__
         s->browserInput->poll();
 #endif

@@ -1,10 +1,33 @@
 // Reading the program's command line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "shell/CommandLineOptions.h"
+
+// A window's seed: --seed when given (0 included), else mixed from the
+// launch's clock, so launches a moment apart differ; headless keeps 1.
+TEST(CommandLine, AWindowSeedsFromTheClockUnlessToldTheSeed) {
+    CommandLineOptions o;
+    std::string error;
+    ASSERT_TRUE(CommandLineOptions::parse({}, o, error));
+    EXPECT_EQ(o.seed, 1u) << "the headless default";
+    EXPECT_FALSE(o.seedGiven);
+    const std::uint64_t now = 1766649600000000000ull;  // a clock reading in nanoseconds
+    EXPECT_EQ(o.windowSeed(now), o.windowSeed(now));
+    EXPECT_NE(o.windowSeed(now), o.windowSeed(now + 1));
+    EXPECT_NE(o.windowSeed(now), o.windowSeed(now + 1000000000ull));
+    EXPECT_NE(o.windowSeed(now), 1u);
+
+    for (const char* given : {"1", "0", "77"}) {
+        ASSERT_TRUE(CommandLineOptions::parse({"--seed", given}, o, error));
+        EXPECT_TRUE(o.seedGiven);
+        EXPECT_EQ(o.windowSeed(now), std::stoul(given));
+        EXPECT_EQ(o.windowSeed(now + 1), std::stoul(given));
+    }
+}
 
 TEST(CommandLine, ReadsEveryOptionInBothForms) {
     CommandLineOptions o;

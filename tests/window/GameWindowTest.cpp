@@ -207,6 +207,16 @@ TEST_F(GameWindow, EndsCleanlyWhenItsWindowCloses) {
     EXPECT_EQ(s.output.find("AddressSanitizer"), std::string::npos) << s.output;
     EXPECT_EQ(s.output.find("runtime error"), std::string::npos) << s.output;
     EXPECT_EQ(s.output.find("[error]"), std::string::npos) << s.output;
+    // No sound drivers' chatter and no empty log line; a missing sound device
+    // is said once.
+    for (const char* noise : {"ALSA lib", "AL lib", "[ALSOFT]", "[info] \n"})
+        EXPECT_EQ(s.output.find(noise), std::string::npos) << noise << "\n" << s.output;
+    if (s.output.find("No sound device") != std::string::npos) {
+        const std::string said = "overtake: no sound device found; playing without sound\n";
+        const std::size_t first = s.output.find(said);
+        EXPECT_NE(first, std::string::npos) << s.output;
+        EXPECT_EQ(s.output.find(said, first + 1), std::string::npos) << s.output;
+    }
 }
 
 // Up held for 3 s raises the speed well above its start; Left held for 1 s
@@ -296,6 +306,7 @@ TEST(GameWindowSignal, EndsNormallyOnSigtermAndSighupAndKeepsItsDataFolderToItse
     const std::string display = VirtualDisplay::privateOrCurrent(server);
     const std::string skip = WindowProgram::unavailable(display);
     if (!skip.empty()) GTEST_SKIP() << skip;
+    std::vector<std::string> seeds;  // each launch's, from its log
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
         const std::string dir = WindowProgram::freshFolder("game-signal");
@@ -320,6 +331,13 @@ TEST(GameWindowSignal, EndsNormallyOnSigtermAndSighupAndKeepsItsDataFolderToItse
         }
         const int status = game.stop(60, signal);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << game.output();
-        EXPECT_EQ(readFile(dir + "/game.log").find("[error]"), std::string::npos) << readFile(dir + "/game.log");
+        const std::string log = readFile(dir + "/game.log");
+        EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+        const std::size_t at = log.find("[info] Seed ");
+        ASSERT_NE(at, std::string::npos) << log;
+        seeds.push_back(log.substr(at, log.find('\n', at) - at));
     }
+    // Without --seed each launch plays other traffic.
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_NE(seeds[0], seeds[1]);
 }

@@ -8,10 +8,39 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace eng {
+
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA's error handler type, declared here so the build needs no ALSA headers.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+}  // namespace
+
+void OpenAlDevice::quietDriverLogs() {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;  // asked for on purpose
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL Soft loads ALSA itself; the library is the same one for the whole
+    // process, so a handler set here holds for its calls too. The handle is
+    // kept open for the program's life.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&silentAlsaError);
+    }
+#endif
+}
 
 struct OpenAlDevice::State {
     struct Buffer {

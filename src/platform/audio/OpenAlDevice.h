@@ -14,6 +14,11 @@ class OpenAlDevice : public AudioDevice {
 public:
     // The default output device; nullptr when none opens.
     static std::unique_ptr<OpenAlDevice> open();
+    // Keeps the sound drivers' own diagnostics (OpenAL Soft's log, ALSA's
+    // error printer) off the terminal: a machine without a sound card is
+    // reported once by the caller instead. A user who sets ALSOFT_LOGLEVEL
+    // gets both back. Call on the main thread before the first open.
+    static void quietDriverLogs();
     // A device that mixes only when asked (ALC_SOFT_loopback), for checking
     // what would be heard; nullptr when the extension is missing.
     static std::unique_ptr<OpenAlDevice> openLoopback(int sampleRate);
