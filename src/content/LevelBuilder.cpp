@@ -134,8 +134,10 @@ eng::RenderSettings LevelBuilder::renderSettings(const LevelTheme& theme, int qu
 LevelBuilder::CameraRig LevelBuilder::cameraRig(const LevelTheme& theme) {
     const float x = 0.75f * theme.xStart;
     // 1: a far chase above the traffic; 2 (default): higher and steeper, the
-    // car in the lower third; 3: just ahead of the bonnet, at bumper height.
-    return {Vec3(x, 3.2f, -9.0f), Vec3(x, 4.0f, -7.2f), Vec3(x, 0.55f, 1.5f)};
+    // car in the lower third, high enough that its steep pitch still shows
+    // some 75 m of road ahead in a landscape window; 3: just ahead of the
+    // bonnet, at bumper height.
+    return {Vec3(x, 3.2f, -9.0f), Vec3(x, 5.2f, -9.6f), Vec3(x, 0.55f, 1.5f)};
 }
 
 void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std::shared_ptr<ContentLibrary>& library,

@@ -1,5 +1,7 @@
 #include "run/carCamera.h"
 
+#include <algorithm>
+
 #include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
@@ -66,8 +68,16 @@ void carCamera::onLateUpdate() {
         offsetLimit = eng::lerp(offsetLimit, modeLimit, 2 * dt);
         const eng::Vec3 euler = tr.eulerAngles();
         tr.setEulerAngles({eng::lerp(euler.x, view.pitch, 3 * dt), euler.y, euler.z});
-        if (eng::Camera* camera = gameObject().getComponent<eng::Camera>())
-            camera->fieldOfView = eng::lerp(camera->fieldOfView, view.fieldOfView, 2 * dt);
+        if (eng::Camera* camera = gameObject().getComponent<eng::Camera>()) {
+            // The mode's easing runs on the angle without the speed's widening,
+            // which is then laid on top; it settles smoothly both ways, so a
+            // crash (speed 0) narrows the view back over a second or so.
+            const float eased = eng::lerp(camera->fieldOfView - widening_, view.fieldOfView, 2 * dt);
+            const float over = (CarController::actualSpeed - 10) / std::max(speedForFullWidening - 10, 0.01f);
+            const float wanted = speedWidening * std::clamp(over, 0.0f, 1.0f);
+            widening_ = eng::lerp(widening_, wanted, std::min(1.0f, 1.5f * dt));
+            camera->fieldOfView = eased + widening_;
+        }
     }
 
     eng::GameObject* target = targetTrans.get();

@@ -37,6 +37,13 @@ public:
     float speed = 0.2f;            // forward drift per frame once the run is over
     bool justOnce = false;         // the drift's stop timer has been started
 
+    // Sense of speed: above the shown 100 km/h the lens widens by up to
+    // speedWidening degrees, reached at speedForFullWidening, on top of the
+    // mode's eased field of view (which itself eases exactly as without it).
+    float speedWidening = 5;
+    float speedForFullWidening = 18;
+    float widening() const { return widening_; }
+
     void onStart() override;
     void onLateUpdate() override;
 
@@ -44,4 +51,7 @@ public:
     void disableScript();
 
     static void ResetStatics();
+
+private:
+    float widening_ = 0;  // degrees added to the camera's field of view last frame
 };

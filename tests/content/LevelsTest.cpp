@@ -287,6 +287,36 @@ TEST_F(ContentChaseCamera, ABumpShakesTheFollowingCameraInModesOneAndTwo) {
     }
 }
 
+// What the default chase shows of a level, in landscape and portrait windows
+// of three sizes: the whole car, both road edges beside it, and the road at
+// least 70 m ahead of it (a portrait window sees farther, its view being
+// taller).
+TEST_F(ContentTest, TheChaseShowsTheCarAndTheRoadAheadInEveryWindowShape) {
+    const content::LevelTheme& theme = *content::LevelThemes::find("highway");
+    const struct {
+        int width, height;
+        float ahead;
+    } windows[] = {{1280, 720, 70}, {640, 360, 70}, {1920, 1080, 70}, {720, 1280, 150}, {360, 640, 150}, {1080, 1920, 150}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        resetStatics();
+        engine.app().setScreenSize(w.width, w.height);
+        ASSERT_TRUE(engine.loadSceneNow("highway"));
+        frames(240);  // settled behind the car
+        eng::Camera* camera = engine.render().mainCamera();
+        const eng::Vec3 car = engine.findWithTag("Player")->transform().position();
+        auto inView = [&](const eng::Vec3& p) {
+            const eng::Vec3 v = camera->worldToViewportPoint(p);
+            return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+        };
+        for (float dx : {-0.6f, 0.6f})
+            for (float dz : {-1.4f, 1.4f}) EXPECT_TRUE(inView(car + eng::Vec3(dx, 0.5f, dz))) << dx << " " << dz;
+        EXPECT_TRUE(inView(eng::Vec3(theme.lanes().front(), 0, car.z)));
+        EXPECT_TRUE(inView(eng::Vec3(theme.lanes().back(), 0, car.z)));
+        EXPECT_TRUE(inView(eng::Vec3(theme.roadCenter(), 0, car.z + w.ahead)));
+    }
+}
+
 // Every reference of the panel's groups is filled in a level.
 TEST_F(ContentTest, RunPanelReferencesAreFilled) {
     ASSERT_TRUE(engine.loadSceneNow("highway"));

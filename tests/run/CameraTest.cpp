@@ -186,6 +186,34 @@ TEST_F(CameraTest, LosingTheTargetDriftsTheSameWay) {
     EXPECT_NEAR(glm::length(rigPos() - start), 24 * 0.2f, 1e-3f);
 }
 
+// Above 100 km/h the view widens with speed, up to 5 degrees at 180 km/h, on
+// top of the mode's angle; at or below 100 km/h it is the mode's alone, and
+// when the speed drops it narrows back smoothly.
+TEST_F(CameraTest, TheViewWidensWithSpeedAboveAHundred) {
+    const struct {
+        float speed, widening;
+    } cases[] = {{5, 0}, {10, 0}, {14, 2.5f}, {18, 5}, {30, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        CarController::actualSpeed = c.speed;
+        frames(600);
+        EXPECT_NEAR(camera->fieldOfView, 31 + c.widening, 1e-3f);
+        EXPECT_NEAR(cc->widening(), c.widening, 1e-3f);
+    }
+    // Mode 3 at speed: its own 50 degrees, widened the same.
+    carCamera::cameraMode = 3;
+    frames(600);
+    EXPECT_NEAR(camera->fieldOfView, 55, 1e-3f);
+    carCamera::cameraMode = 2;
+    frames(600);
+    CarController::actualSpeed = 0;  // the crash
+    frames(1);
+    EXPECT_GT(cc->widening(), 4.8f) << "no jump back";
+    EXPECT_GT(camera->fieldOfView, 35.8f);
+    frames(600);
+    EXPECT_NEAR(camera->fieldOfView, 31, 1e-3f);
+}
+
 // The crash shakes the main camera inside its rig while the rig drifts: both
 // show, and once the shake is over the camera sits exactly at the drifted rig.
 TEST_F(CameraTest, CrashShakeRidesOnTheDrift) {
