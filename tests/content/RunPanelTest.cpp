@@ -13,6 +13,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(engine.loadSceneNow("highway"));
         frames(200);
+        // An interstitial left over from the way to the menu goes first.
+        if (engine.find("Btn_AdClose")) {
+            ASSERT_TRUE(engine.ui().tap("Btn_AdClose"));
+            frames(1);
+        }
         ui = engine.findObjectOfType<UiGamePlay>();
         ASSERT_NE(ui, nullptr);
     }
@@ -120,47 +125,91 @@ TEST_F(ContentRunPanel, SchemeChoiceAndSteeringButtons) {
     EXPECT_EQ(errors(), "");
 }
 
-// On a desktop the tilt scheme cannot steer: the first arrow key switches to buttons and steers.
-TEST_F(ContentRunPanel, DesktopArrowKeySwitchesTiltToButtonsAndSteers) {
+// Without an accelerometer the tilt scheme reads the arrows (and a pad's
+// stick, the same axis) as the tilt: they steer both ways and the scheme and
+// its saved choice stay as they were.
+TEST_F(ContentRunPanel, DesktopArrowKeysSteerTheTiltSchemeWithoutChangingIt) {
     CarController* car = ui->carControllerScript();
     ASSERT_NE(car, nullptr);
     ASSERT_EQ(car->ControlType, ControlTypes::Accelerometer);
-    const float x0 = car->transform().position().x;
-    engine.input().queueKey(eng::Key::Left, true);
-    frames(30);
-    EXPECT_EQ(car->ControlType, ControlTypes::Buttons);
-    EXPECT_EQ(engine.prefs().getInt("playerControl", -1), 1);
-    EXPECT_LT(car->transform().position().x, x0) << "steered left";
-    engine.input().queueKey(eng::Key::Left, false);
-    frames(1);
+    const int saved = engine.prefs().getInt("playerControl", -1);
+    const int settings = engine.prefs().getInt("ControllerType", -1);
+    struct Hold {
+        eng::Key key;
+        float direction;
+    };
+    for (const Hold& h : {Hold{eng::Key::Left, -1}, Hold{eng::Key::D, 1}}) {
+        SCOPED_TRACE(eng::keyName(h.key));
+        const float x0 = car->transform().position().x;
+        engine.input().queueKey(h.key, true);
+        frames(30);
+        EXPECT_GT((car->transform().position().x - x0) * h.direction, 0.3f) << "steered";
+        engine.input().queueKey(h.key, false);
+        frames(30);
+        EXPECT_EQ(engine.input().acceleration().x, 0.0f) << "the tilt comes back when the key goes up";
+        EXPECT_EQ(car->ControlType, ControlTypes::Accelerometer);
+        EXPECT_TRUE(ui->Ui.Panels.ControlsAcclerometer->activeInHierarchy());
+        EXPECT_EQ(engine.prefs().getInt("playerControl", -1), saved);
+        EXPECT_EQ(engine.prefs().getInt("ControllerType", -1), settings);
+    }
     EXPECT_EQ(errors(), "");
 }
 
-// The tally from the keyboard: once its buttons are in, the first arrow shows
-// the focus on Replay and Enter replays the level.
-TEST_F(ContentRunPanel, EnterPressesTheFocusedTallyButton) {
-    GamePlayController::isGameEnded = true;
-    ui->FncLevelComplete();
-    frames(900);
-    ASSERT_TRUE(ui->Ui.Panels.LevelComplete->activeSelf());
-    int loads = 0;
-    engine.scenes().onLoaded([&](const std::string& name, int) {
-        if (name == "highway") ++loads;
-    });
+// The tally from the keys or a pad: the focus is on Replay as soon as the
+// buttons are in, the arrows move it, Enter, Space or pad A press it, and
+// Escape or pad B leave for the main menu.
+TEST_F(ContentRunPanel, TallyButtonsFromTheKeysAndAPad) {
+    struct Case {
+        std::vector<eng::Key> keys;
+        const char* scene;  // the scene the last key leads to
+    };
+    const Case cases[] = {
+        {{eng::Key::Enter}, "highway"},
+        {{eng::Key::Space}, "highway"},
+        {{eng::Key::Left, eng::Key::GamepadA}, "MainMenu"},
+        {{eng::Key::Escape}, "MainMenu"},
+        {{eng::Key::GamepadB}, "MainMenu"},
+    };
     auto key = [&](eng::Key k) {
         engine.input().queueKey(k, true);
         frames(1);
         engine.input().queueKey(k, false);
         frames(1);
     };
-    key(eng::Key::Right);
-    ASSERT_NE(engine.ui().focusHighlight(), nullptr);
-    EXPECT_EQ(engine.ui().focusHighlight()->name(), "Btn_Replay");
-    key(eng::Key::Right);
-    EXPECT_EQ(engine.ui().focusHighlight()->name(), "Btn_MainMenu");
-    key(eng::Key::Left);
-    key(eng::Key::Enter);
-    frames(10);
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(engine.scenes().activeName(), "highway");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(eng::keyName(c.keys.back()));
+        ASSERT_TRUE(engine.loadSceneNow("highway"));
+        frames(200);
+        // An interstitial left over from the way to the menu goes first.
+        if (engine.find("Btn_AdClose")) {
+            ASSERT_TRUE(engine.ui().tap("Btn_AdClose"));
+            frames(1);
+        }
+        ui = engine.findObjectOfType<UiGamePlay>();
+        ASSERT_NE(ui, nullptr);
+        GamePlayController::isGameEnded = true;
+        ui->FncLevelComplete();
+        // Nothing to press before the buttons are in.
+        frames(60);
+        key(eng::Key::Escape);
+        EXPECT_EQ(engine.ui().focusHighlight(), nullptr);
+        frames(240);
+        ASSERT_TRUE(ui->Ui.Panels.LevelComplete->activeSelf());
+        ASSERT_NE(engine.ui().focusHighlight(), nullptr);
+        EXPECT_EQ(engine.ui().focusHighlight()->name(), "Btn_Replay");
+        int loads = 0;
+        const int listener = engine.scenes().onLoaded([&](const std::string& name, int) {
+            if (name == c.scene) ++loads;
+        });
+        for (eng::Key k : c.keys) key(k);
+        // The way to the menu passes an interstitial; its close button takes the focus.
+        for (int i = 0; i < 120 && !loads; ++i) {
+            frames(1);
+            if (engine.ui().focusHighlight() && engine.ui().focusHighlight()->name() == "Btn_AdClose")
+                key(eng::Key::Enter);
+        }
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(engine.scenes().activeName(), c.scene);
+        engine.scenes().removeListener(listener);
+    }
 }
