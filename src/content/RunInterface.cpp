@@ -247,23 +247,23 @@ UiGamePlay& RunInterface::buildPanels(eng::Engine& engine) {
     wheel.add<SteeringWheelControl>();
     ui.Ui.Panels.ControlsSteering = &wheelPanel.object();
 
-    ObjectBuilder pause = button(game, "Btn_Pause", Vec2(1, 1), Vec2(-56, -56), Vec2(84, 84), "II", 40);
+    ObjectBuilder pause = button(game, "Btn_Pause", Vec2(1, 1), Vec2(-14, -14), Vec2(84, 84), "II", 40);
 
     // The scheme choice: a panel that slides in from the left.
-    ObjectBuilder show = button(game, "Btn_ShowControls", Vec2(0, 1), Vec2(56, -56), Vec2(84, 84), "");
+    ObjectBuilder show = button(game, "Btn_ShowControls", Vec2(0, 1), Vec2(14, -14), Vec2(84, 84), "");
     ObjectBuilder showIcon = show.child("ShowControlSelection").stretch().label("+", 44, kWhite);
     ObjectBuilder hideIcon = show.child("HideControlSelection").stretch().label("-", 44, kWhite).active(false);
     ui.Ui.Images.ShowControlSelection = &showIcon.object();
     ui.Ui.Images.HideControlSelection = &hideIcon.object();
 
     ObjectBuilder selection = game.child("ControlSelection")
-                                  .rect(Vec2(0, 1), Vec2(0, 1), Vec2(14, -178), Vec2(300, 260))
+                                  .rect(Vec2(0, 1), Vec2(0, 1), Vec2(14, -172), Vec2(300, 250))
                                   .image(kPanel);
     ui.Ui.Panels.ControlSelection = &selection.object();
     ui.TargetControlsPosition = Vec3(-420, 0, 0);  // closed: off the left edge
-    ObjectBuilder chooseTilt = button(selection, "Btn_Accelerometer", Vec2(0.5f, 0.8f), Vec2(0), Vec2(260, 66), "TILT", 26);
-    ObjectBuilder chooseButtons = button(selection, "Btn_Buttons", Vec2(0.5f, 0.5f), Vec2(0), Vec2(260, 66), "BUTTONS", 26);
-    ObjectBuilder chooseWheel = button(selection, "Btn_SteeringWheel", Vec2(0.5f, 0.2f), Vec2(0), Vec2(260, 66), "WHEEL", 26);
+    ObjectBuilder chooseTilt = button(selection, "Btn_Accelerometer", Vec2(0.5f, 0.8f), Vec2(0), Vec2(260, 64), "TILT", 26);
+    ObjectBuilder chooseButtons = button(selection, "Btn_Buttons", Vec2(0.5f, 0.5f), Vec2(0), Vec2(260, 64), "BUTTONS", 26);
+    ObjectBuilder chooseWheel = button(selection, "Btn_SteeringWheel", Vec2(0.5f, 0.2f), Vec2(0), Vec2(260, 64), "WHEEL", 26);
     ui.Ui.Buttons.Accelerometer = &chooseTilt.add<eng::CanvasGroup>();
     ui.Ui.Buttons.Buttons = &chooseButtons.add<eng::CanvasGroup>();
     ui.Ui.Buttons.SteeringWheel = &chooseWheel.add<eng::CanvasGroup>();

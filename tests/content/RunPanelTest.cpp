@@ -1,6 +1,11 @@
 #include "ContentFixture.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/system/AppServices.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "menu_screens/UiMainMenu.h"
 #include "shell/SceneLoader.h"
@@ -212,4 +217,151 @@ TEST_F(ContentRunPanel, TallyButtonsFromTheKeysAndAPad) {
         EXPECT_EQ(engine.scenes().activeName(), c.scene);
         engine.scenes().removeListener(listener);
     }
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+bool onScreen(const eng::Text& t) {
+    return t.gameObject().activeInHierarchy() && t.enabled() && !t.text().empty() && t.color().a > 0;
+}
+bool onScreen(const eng::TextMesh& t) {
+    return t.gameObject().activeInHierarchy() && t.enabled() && !t.text.empty() && t.color.a > 0;
+}
+
+std::string str(const eng::Rect& r) {
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) +
+           " x " + std::to_string(int(r.height)) + ")";
+}
+
+}  // namespace
+
+// Each live figure is written into the panel and into the in-world texts;
+// with both badges up it shows once on screen, and the game-over text stays
+// hidden under the tally.
+TEST_F(ContentRunPanel, EachLiveFigureShowsOnce) {
+    GamePlayController* gc = engine.findObjectOfType<GamePlayController>();
+    ASSERT_NE(gc, nullptr);
+    // Both badges up, as at high speed with a combo running.
+    for (eng::GameObject* badge : {gc->HighSpeedUi.get(), gc->OvertakesUi.get(), ui->Ui.Panels.HighSpeed.get(),
+                                   ui->Ui.Panels.ComboOvertakes.get()})
+        badge->setActive(true);
+    for (eng::TextMesh* t : {gc->highSpeedText.get(), gc->highSpeedTextOut.get(), gc->overtakesText.get()})
+        t->text = "7";
+    ui->Ui.Texts.HighSpeed->setText("1.25");
+    ui->Ui.Texts.OverTakes->setText("3");
+
+    const UiGamePlay::ClsTexts& T = ui->Ui.Texts;
+    struct Figure {
+        const char* name;
+        const eng::Text* panel;
+        std::vector<const eng::TextMesh*> world;
+    };
+    const Figure figures[] = {
+        {"speed", T.Speed.get(), {gc->speedText.get(), gc->speedTextOut.get()}},
+        {"distance", T.Distance.get(), {gc->distanceText.get(), gc->distanceTextOut.get()}},
+        {"score", T.GamePlayScore.get(), {gc->scoreText.get(), gc->scoreTextOut.get()}},
+        {"high speed", T.HighSpeed.get(), {gc->highSpeedText.get(), gc->highSpeedTextOut.get()}},
+        {"combo", T.OverTakes.get(), {gc->overtakesText.get()}},
+    };
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(f.panel, nullptr);
+        int shown = onScreen(*f.panel) ? 1 : 0;
+        // A world text and its outline copy read as one.
+        bool world = false;
+        for (const eng::TextMesh* t : f.world) {
+            ASSERT_NE(t, nullptr);
+            world = world || onScreen(*t);
+        }
+        shown += world ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+    }
+
+    GamePlayController::isGameEnded = true;
+    ui->FncLevelComplete();
+    frames(2);
+    ASSERT_NE(gc->gameOverTxt, nullptr);
+    EXPECT_EQ(gc->gameOverTxt->text, "GAME OVER :(") << "still written";
+    EXPECT_FALSE(onScreen(*gc->gameOverTxt)) << "not behind the tally";
+}
+
+// The driving screen in every scheme at three sizes held across and upright:
+// the controls, the corner buttons, the figures and the open scheme panel
+// sit inside the screen without covering each other, and no control covers
+// the road's lanes ahead of the car.
+TEST_F(ContentRunPanel, ControlsAndFiguresDoNotOverlapOnAnyScreen) {
+    GamePlayController* gc = engine.findObjectOfType<GamePlayController>();
+    ASSERT_NE(gc, nullptr);
+    eng::GameObject* cameraObject = engine.find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    const eng::Camera* camera = cameraObject->getComponent<eng::Camera>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(GamePlayController::LanesForLaneChange.empty());
+
+    auto rectOf = [](const eng::GameObject& o) { return o.getComponent<eng::RectTransform>()->rect(); };
+    const int sizes[][2] = {{640, 360}, {1280, 720}, {2560, 1440}, {360, 640}, {720, 1280}, {1440, 2560}};
+    const ControlTypes schemes[] = {ControlTypes::Accelerometer, ControlTypes::Buttons, ControlTypes::Steering};
+    for (const auto& size : sizes) {
+        engine.app().setScreenSize(size[0], size[1]);
+        frames(1);
+        // Both badges up, as at high speed with a combo running.
+        ui->Ui.Panels.HighSpeed->setActive(true);
+        ui->Ui.Panels.ComboOvertakes->setActive(true);
+        const eng::Rect screen(0, 0, float(size[0]), float(size[1]));
+        // Lane centres ahead of the car, from 10 to 60 m, where the camera shows them.
+        std::vector<eng::Vec2> lanes;
+        const eng::Vec3 car = CarController::thisPosition;
+        for (float lane : GamePlayController::LanesForLaneChange)
+            for (float ahead = 10; ahead <= 60; ahead += 5) {
+                const eng::Vec3 p = camera->worldToScreenPoint(eng::Vec3(lane, car.y, car.z + ahead));
+                if (p.z > 0 && screen.contains(eng::Vec2(p.x, p.y))) lanes.emplace_back(p.x, p.y);
+            }
+        EXPECT_FALSE(lanes.empty());
+        for (ControlTypes scheme : schemes) {
+            const std::string where = std::to_string(size[0]) + "x" + std::to_string(size[1]) + " scheme " +
+                                      std::to_string(int(scheme));
+            SCOPED_TRACE(where);
+            ui->UiChangeControls(scheme);
+            struct Part {
+                std::string name;
+                eng::Rect rect;
+                bool control;
+                bool steer;
+            };
+            std::vector<Part> parts;
+            for (const char* name : {"TopBar", "HighSpeed", "ComboOvertakes", "Btn_Pause", "Btn_ShowControls"}) {
+                eng::GameObject* o = engine.find(name);
+                ASSERT_NE(o, nullptr) << name;
+                parts.push_back({name, rectOf(*o), false, false});
+            }
+            for (const char* name : {"Pedal_Accelerator", "Pedal_Brake", "Steer_Left", "Steer_Right", "SteeringWheel"})
+                if (eng::GameObject* o = engine.find(name))
+                    parts.push_back({name, rectOf(*o), true, std::string(name).compare(0, 5, "Pedal") != 0});
+            // The scheme panel where it opens.
+            eng::GameObject& selection = *ui->Ui.Panels.ControlSelection;
+            const eng::Vec3 closed = selection.transform().localPosition();
+            selection.transform().setLocalPosition(ui->originalPositions[2]);
+            parts.push_back({"ControlSelection", rectOf(selection), false, false});
+            selection.transform().setLocalPosition(closed);
+
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const Part& a = parts[i];
+                EXPECT_EQ(str(a.rect.intersect(screen)), str(a.rect)) << a.name << " inside the screen";
+                for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                    // The open scheme panel may cover the steering (a pick closes it), nothing else.
+                    if (parts[j].name == "ControlSelection" && a.steer) continue;
+                    EXPECT_TRUE(a.rect.intersect(parts[j].rect).empty())
+                        << a.name << " " << str(a.rect) << " over " << parts[j].name << " " << str(parts[j].rect);
+                }
+                if (!a.control) continue;
+                for (const eng::Vec2& p : lanes)
+                    EXPECT_FALSE(a.rect.contains(p)) << a.name << " " << str(a.rect) << " over a lane at " << int(p.x)
+                                                     << ", " << int(p.y);
+            }
+        }
+    }
+    engine.app().setScreenSize(1280, 720);
+    EXPECT_EQ(errors(), "");
 }
