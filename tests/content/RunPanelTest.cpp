@@ -310,11 +310,11 @@ TEST_F(ContentRunPanel, ControlsAndFiguresDoNotOverlapOnAnyScreen) {
         ui->Ui.Panels.HighSpeed->setActive(true);
         ui->Ui.Panels.ComboOvertakes->setActive(true);
         const eng::Rect screen(0, 0, float(size[0]), float(size[1]));
-        // Lane centres ahead of the car, from 10 to 60 m, where the camera shows them.
+        // Lane centres from the car to 60 m ahead of it, where the camera shows them.
         std::vector<eng::Vec2> lanes;
         const eng::Vec3 car = CarController::thisPosition;
         for (float lane : GamePlayController::LanesForLaneChange)
-            for (float ahead = 10; ahead <= 60; ahead += 5) {
+            for (float ahead = 0; ahead <= 60; ahead += 2) {
                 const eng::Vec3 p = camera->worldToScreenPoint(eng::Vec3(lane, car.y, car.z + ahead));
                 if (p.z > 0 && screen.contains(eng::Vec2(p.x, p.y))) lanes.emplace_back(p.x, p.y);
             }
