@@ -68,6 +68,9 @@ const Color kPanel(0.05f, 0.07f, 0.12f, 0.78f);
 const Color kButton(0.14f, 0.2f, 0.32f, 0.95f);
 const Color kGold = Color::rgba8(218, 184, 42);
 const Color kWhite(1, 1, 1, 1);
+// The steering controls: dark and see-through, so they read on snow and sand
+// and their outlined captions on a night road.
+const Color kSteerTint(0.14f, 0.2f, 0.32f, 0.7f);
 
 ObjectBuilder button(ObjectBuilder& parent, const std::string& name, const Vec2& anchor, const Vec2& position,
                      const Vec2& size, const std::string& caption, int fontSize = 30, const Color& color = kButton) {
@@ -105,9 +108,9 @@ PedalButton& pedal(ObjectBuilder& panel, const std::string& name, PedalButton::K
 // right), in the units of a layout at least 720 wide, so they fit a phone
 // held upright as well as one held across, off the lanes ahead of the car.
 void pedals(ObjectBuilder& panel) {
-    pedal(panel, "Pedal_Accelerator", PedalButton::Kind::Accelerator, Vec2(1, 0), Vec2(1, 0), Vec2(-20, 20),
-          Vec2(150, 200));
-    pedal(panel, "Pedal_Brake", PedalButton::Kind::Brake, Vec2(0, 0), Vec2(0, 0), Vec2(20, 20), Vec2(150, 170));
+    pedal(panel, "Pedal_Accelerator", PedalButton::Kind::Accelerator, Vec2(1, 0), Vec2(1, 0), Vec2(-14, 14),
+          Vec2(130, 200));
+    pedal(panel, "Pedal_Brake", PedalButton::Kind::Brake, Vec2(0, 0), Vec2(0, 0), Vec2(14, 14), Vec2(130, 170));
 }
 
 }  // namespace
@@ -225,12 +228,12 @@ UiGamePlay& RunInterface::buildPanels(eng::Engine& engine) {
     pedals(buttons);
     // Each steering button above the pedal on its side: the left thumb has
     // brake and left, the right thumb gas and right; the middle stays clear.
-    ObjectBuilder left = buttons.child("Steer_Left").rect(Vec2(0, 0), Vec2(0, 0), Vec2(20, 210), Vec2(150, 120))
-                             .image(Color(1, 1, 1, 0.35f), "arrow_left");
+    ObjectBuilder left = buttons.child("Steer_Left").rect(Vec2(0, 0), Vec2(0, 0), Vec2(14, 200), Vec2(130, 110))
+                             .image(kSteerTint, "arrow_left");
     left.child("Caption").stretch().label("<", 60, kWhite);
     left.add<SteerButton>(-1.0f);
-    ObjectBuilder right = buttons.child("Steer_Right").rect(Vec2(1, 0), Vec2(1, 0), Vec2(-20, 240), Vec2(150, 120))
-                              .image(Color(1, 1, 1, 0.35f), "arrow_right");
+    ObjectBuilder right = buttons.child("Steer_Right").rect(Vec2(1, 0), Vec2(1, 0), Vec2(-14, 230), Vec2(130, 110))
+                              .image(kSteerTint, "arrow_right");
     right.child("Caption").stretch().label(">", 60, kWhite);
     right.add<SteerButton>(1.0f);
     ui.Ui.Panels.ControlsButtons = &buttons.object();
@@ -238,8 +241,8 @@ UiGamePlay& RunInterface::buildPanels(eng::Engine& engine) {
     ObjectBuilder wheelPanel = game.child("ControlsSteering").stretch();
     pedals(wheelPanel);
     ObjectBuilder wheel = wheelPanel.child("SteeringWheel")
-                              .rect(Vec2(0, 0), Vec2(0, 0), Vec2(20, 210), Vec2(260, 180))
-                              .image(Color(1, 1, 1, 0.35f), "steering_wheel");
+                              .rect(Vec2(0, 0), Vec2(0, 0), Vec2(14, 200), Vec2(240, 170))
+                              .image(kSteerTint, "steering_wheel");
     wheel.child("Caption").stretch().label("< STEER >", 26, kWhite);
     auto& slider = wheel.add<eng::Slider>();
     slider.setRange(-1, 1);
@@ -310,17 +313,17 @@ UiGamePlay& RunInterface::buildPanels(eng::Engine& engine) {
     };
     float y = 0.72f;
     for (const Row& r : rows) {
-        label(sheet, std::string(r.name) + "Label", Vec2(0.05f, y), Vec2(0, 0.5f), Vec2(0), Vec2(250, 40), r.caption, 24,
+        label(sheet, std::string(r.name) + "Label", Vec2(0.05f, y), Vec2(0, y), Vec2(0), Vec2(250, 40), r.caption, 24,
               kWhite, Align::MiddleLeft);
         *r.result = &label(sheet, std::string("Result") + r.name, Vec2(0.55f, y), Vec2(0), Vec2(180, 40), "0", 26, kWhite);
         if (r.reward)
             *r.reward = &label(sheet, std::string("Reward") + r.name, Vec2(0.83f, y), Vec2(0), Vec2(170, 40), "0", 26, kGold);
         y -= 0.1f;
     }
-    label(sheet, "TotalLabel", Vec2(0.05f, 0.2f), Vec2(0, 0.5f), Vec2(0), Vec2(250, 44), "CASH EARNED", 28, kWhite,
+    label(sheet, "TotalLabel", Vec2(0.05f, 0.2f), Vec2(0, 0.2f), Vec2(0), Vec2(250, 44), "CASH EARNED", 28, kWhite,
           Align::MiddleLeft);
     T.TotalCashEarned = &label(sheet, "TotalCashEarned", Vec2(0.83f, 0.2f), Vec2(0), Vec2(170, 50), "0", 36, kGold);
-    label(sheet, "BankLabel", Vec2(0.05f, 0.08f), Vec2(0, 0.5f), Vec2(0), Vec2(250, 36), "BANK", 22, kWhite,
+    label(sheet, "BankLabel", Vec2(0.05f, 0.08f), Vec2(0, 0.08f), Vec2(0), Vec2(250, 36), "BANK", 22, kWhite,
           Align::MiddleLeft);
     T.MoneyInBank = &label(sheet, "MoneyInBank", Vec2(0.83f, 0.08f), Vec2(0), Vec2(170, 40), "0", 26, kWhite);
 
