@@ -365,3 +365,41 @@ TEST_F(ContentRunPanel, ControlsAndFiguresDoNotOverlapOnAnyScreen) {
     engine.app().setScreenSize(1280, 720);
     EXPECT_EQ(errors(), "");
 }
+
+// The tally sheet on screens held across and upright: inside the screen, clear
+// of its two buttons, and the new-record sticker never over the title, at
+// five times its size as it drops in or at its own.
+TEST_F(ContentRunPanel, TallySheetKeepsItsTitleAndButtonsClear) {
+    GamePlayController::isGameEnded = true;
+    ui->FncLevelComplete();
+    eng::GameObject& sticker = *ui->Ui.OtherUi.NewRecordSticker;
+    eng::GameObject& sheet = *sticker.parent();
+    eng::Transform* title = sheet.transform().find("Title");
+    ASSERT_NE(title, nullptr);
+    auto rectOf = [](const eng::GameObject& o) { return o.getComponent<eng::RectTransform>()->rect(); };
+    // The buttons where they come to rest.
+    ui->Ui.Buttons.Replay->transform().setLocalPosition(ui->originalPositions[0]);
+    ui->Ui.Buttons.MainMenu->transform().setLocalPosition(ui->originalPositions[1]);
+    const eng::Vec3 dropScale = sticker.transform().localScale();
+    const int sizes[][2] = {{640, 360}, {1280, 720}, {2560, 1440}, {360, 640}, {720, 1280}, {1440, 2560}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        engine.app().setScreenSize(size[0], size[1]);
+        const eng::Rect screen(0, 0, float(size[0]), float(size[1]));
+        const eng::Rect s = rectOf(sheet);
+        EXPECT_EQ(str(s.intersect(screen)), str(s));
+        for (eng::GameObject* b : {ui->Ui.Buttons.Replay.get(), ui->Ui.Buttons.MainMenu.get()}) {
+            const eng::Rect r = rectOf(*b);
+            EXPECT_EQ(str(r.intersect(screen)), str(r)) << b->name();
+            EXPECT_TRUE(r.intersect(s).empty()) << b->name() << " " << str(r) << " over the sheet " << str(s);
+        }
+        EXPECT_TRUE(rectOf(*ui->Ui.Buttons.Replay).intersect(rectOf(*ui->Ui.Buttons.MainMenu)).empty());
+        for (const eng::Vec3& scale : {dropScale, ui->newRecardStickerOrgScale}) {
+            sticker.transform().setLocalScale(scale);
+            EXPECT_TRUE(rectOf(sticker).intersect(rectOf(title->gameObject())).empty())
+                << "sticker " << str(rectOf(sticker)) << " over the title " << str(rectOf(title->gameObject()));
+        }
+        sticker.transform().setLocalScale(dropScale);
+    }
+    engine.app().setScreenSize(1280, 720);
+}
