@@ -147,7 +147,8 @@ void TallySequence::Checkpoints(eng::Component& owner, const Labels& labels, flo
 void TallySequence::CashCounted(eng::Component& owner, const Labels& labels, float value, const char* balanceKey) {
     const int counted = TallyText::RoundToInt(value);
     labels.cash.set(TallyText::Int(counted));
-    labels.balance.set(TallyText::Int(owner.engine().prefs().getInt(balanceKey, 0) - GamePlayController::totalCash + counted));
+    const int before = owner.engine().prefs().getInt(balanceKey, 0) - GamePlayController::totalCash;
+    labels.balance.set(TallyText::Int(before + counted));
     if (SoundController* s = sounds()) s->playCoinHit2();
 }
 

@@ -122,7 +122,9 @@ void FocusNavigator::onUpdate() {
             move(0, 0);
         }
     }
-    if (in.getKeyDown(Key::Enter) || in.getKeyDown(Key::GamepadA) || (pressKey != Key::Unknown && in.getKeyDown(pressKey))) {
+    const bool pressed = in.getKeyDown(Key::Enter) || in.getKeyDown(Key::GamepadA) ||
+                         (pressKey != Key::Unknown && in.getKeyDown(pressKey));
+    if (pressed) {
         if (!shown_ || !focused_) move(0, 0);
         else press();
     }

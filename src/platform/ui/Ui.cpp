@@ -155,7 +155,9 @@ void Ui::forEachDrawable(const std::function<void(const UiDrawItem&)>& fn) {
                     for (int dx = -1; dx <= 1; ++dx)
                         for (int dy = -1; dy <= 1; ++dy) {
                             if (dx == 0 && dy == 0) continue;
-                            ring.rect = Rect(item.rect.x + dx * t, item.rect.y + dy * t, item.rect.width, item.rect.height);
+                            ring.rect = Rect(item.rect.x + static_cast<float>(dx) * t,
+                                             item.rect.y + static_cast<float>(dy) * t, item.rect.width,
+                                             item.rect.height);
                             items.push_back(ring);
                         }
                 }
