@@ -68,7 +68,9 @@ void EndScoreDisplayer::ShowCheckpoints() {
         });
 }
 
-void EndScoreDisplayer::changeCashText(float newValue) { TallySequence::CashCounted(labels(), newValue); }
+void EndScoreDisplayer::changeCashText(float newValue) {
+    TallySequence::CashCounted(*this, labels(), newValue, Prefs::TotalCoins);
+}
 
 void EndScoreDisplayer::showButtons() {
     TallySequence::Buttons(*this, playAgainButton, originalPositions[0], mainMenuButton, originalPositions[1]);

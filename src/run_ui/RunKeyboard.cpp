@@ -13,6 +13,11 @@ UiGamePlay* RunKeyboard::target() {
     return uiGamePlay.get();
 }
 
+namespace {
+// The tilt a full key press reads as: past the tilt scheme's full lock.
+constexpr float kKeyTilt = 0.5f;
+}  // namespace
+
 void RunKeyboard::onUpdate() {
     const eng::Input& input = engine().input();
     UiGamePlay* ui = target();
@@ -30,13 +35,19 @@ void RunKeyboard::onUpdate() {
         if (ui) ui->UiBrakes(brake);
     }
 
-    // On a desktop the tilt scheme cannot steer: the first steering key
-    // switches to the on-screen buttons scheme, as picking it on the panel would.
-    const bool steerKey = input.getKeyDown(eng::Key::Left) || input.getKeyDown(eng::Key::Right) ||
-                          input.getKeyDown(eng::Key::A) || input.getKeyDown(eng::Key::D);
-    if (steerKey && ui && !input.isMobile())
-        if (CarController* car = ui->carControllerScript(); car && car->ControlType == ControlTypes::Accelerometer)
-            ui->UiChangeControls(ControlTypes::Buttons);
+    // Without an accelerometer (a desktop) the tilt scheme reads the steering
+    // keys and the pad's stick as the tilt, so they steer in every scheme and
+    // the chosen scheme stays as it is. Written only while they steer and
+    // once more when they let go, so a reading from elsewhere stands.
+    if (ui && !input.isMobile()) {
+        CarController* car = ui->carControllerScript();
+        const float steer = car && car->ControlType == ControlTypes::Accelerometer ? input.getAxis("Horizontal") : 0;
+        if (steer != 0 || keyTilt_) {
+            const eng::Vec3 g = input.acceleration();
+            engine().input().setAcceleration(eng::Vec3(steer * kKeyTilt, g.y, g.z));
+            keyTilt_ = steer != 0;
+        }
+    }
 
     // Pause as a press on the pause button would, only while it is showing;
     // while paused the same keys resume.

@@ -89,7 +89,9 @@ void TallySequence::Open(eng::Component& owner, const Labels& labels, const Step
     eng::PrefStore& prefs = owner.engine().prefs();
     // Added to what the store holds, so runs sharing the store all count.
     prefs.addInt(balanceKey, GamePlayController::totalCash);
-    labels.balance.set(TallyText::Int(prefs.getInt(balanceKey, 0)));
+    // Shown before this run's cash: the balance counts up with the cash and
+    // ends at the stored figure.
+    labels.balance.set(TallyText::Int(prefs.getInt(balanceKey, 0) - GamePlayController::totalCash));
 
     if (SoundController* s = sounds()) {
         setActive(s->BgSoundsObj, false);
@@ -142,8 +144,11 @@ void TallySequence::Checkpoints(eng::Component& owner, const Labels& labels, flo
         .onComplete(std::move(done));
 }
 
-void TallySequence::CashCounted(const Labels& labels, float value) {
-    labels.cash.set(TallyText::Int(TallyText::RoundToInt(value)));
+void TallySequence::CashCounted(eng::Component& owner, const Labels& labels, float value, const char* balanceKey) {
+    const int counted = TallyText::RoundToInt(value);
+    labels.cash.set(TallyText::Int(counted));
+    const int before = owner.engine().prefs().getInt(balanceKey, 0) - GamePlayController::totalCash;
+    labels.balance.set(TallyText::Int(before + counted));
     if (SoundController* s = sounds()) s->playCoinHit2();
 }
 

@@ -16,13 +16,14 @@ class TweenService;
 
 // The end-of-run tally both tallies play (the panel one of UiGamePlay and the
 // classic EndScoreDisplayer), step by step with its timing:
-//   Open         the buttons wait out of view, the run's cash is paid at once,
-//                the figures read "0"; 0.8 s later
+//   Open         the buttons wait out of view, the run's cash is paid at once
+//                (the balance shows what it was before), the figures read
+//                "0"; 0.8 s later
 //   Distance     the record check, the score and the distance; 0.3 s later
 //   HighSpeed    the high-speed time; 0.3 s later
 //   Overtakes    the overtakes; 0.3 s later
 //   Checkpoints  the checkpoints, then after 0.5 s the cash counts up for 0.5 s
-//                (CashCounted each time), and then
+//                (CashCounted each time, the balance with it), and then
 //   Buttons      the run statistics are cleared and the buttons slide back.
 // Every step after the first is a timed call by name on the owning tally (the
 // names it exposes, in Steps), so a step runs only while its owner lives.
@@ -80,7 +81,8 @@ public:
     // Counts from `from` to the run's cash; the owner's callbacks check that it still lives.
     static void Checkpoints(eng::Component& owner, const Labels& labels, float from, std::function<void(float)> counted,
                             std::function<void()> done);
-    static void CashCounted(const Labels& labels, float value);
+    // The cash so far, and the balance it has reached on its way to the paid one.
+    static void CashCounted(eng::Component& owner, const Labels& labels, float value, const char* balanceKey);
     static void Buttons(eng::Component& owner, const eng::Ref<eng::GameObject>& againButton, const eng::Vec3& againHome,
                         const eng::Ref<eng::GameObject>& menuButton, const eng::Vec3& menuHome);
 };

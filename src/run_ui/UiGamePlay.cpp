@@ -268,7 +268,9 @@ void UiGamePlay::ShowCheckpoints() {
         });
 }
 
-void UiGamePlay::ChangeCashText(float newValue) { TallySequence::CashCounted(tallyLabels(), newValue); }
+void UiGamePlay::ChangeCashText(float newValue) {
+    TallySequence::CashCounted(*this, tallyLabels(), newValue, Prefs::MoneyInBank);
+}
 
 void UiGamePlay::ShowButtons() {
     TallySequence::Buttons(*this, Ui.Buttons.Replay, originalPositions[0], Ui.Buttons.MainMenu, originalPositions[1]);

@@ -78,7 +78,7 @@ TEST(UiGamePlayTally, RevealsPaysOnceRecordsTheBestAndSlidesTheButtonsIn) {
         EXPECT_EQ(text(t.ResultDistance), "0");
         EXPECT_EQ(text(t.ResultOverTakes), "0");
         EXPECT_EQ(s.engine.prefs().getInt("MoneyInBank"), 2156);
-        EXPECT_EQ(text(t.MoneyInBank), "2156");
+        EXPECT_EQ(text(t.MoneyInBank), "1000") << "the balance counts up with the cash";
         EXPECT_FALSE(s.bgSounds->activeSelf());
         EXPECT_EQ(s.played(s.crash), 1);
         EXPECT_EQ(text(t.ResultScore), "");
@@ -122,10 +122,12 @@ TEST(UiGamePlayTally, RevealsPaysOnceRecordsTheBestAndSlidesTheButtonsIn) {
         const int midway = std::stoi(text(t.TotalCashEarned));
         EXPECT_GT(midway, 0);
         EXPECT_LT(midway, 1156);
+        EXPECT_EQ(text(t.MoneyInBank), std::to_string(1000 + midway));
         EXPECT_EQ(GamePlayController::checkpointsCash, 100) << "statistics kept until the buttons step";
 
         s.runUntil(t0, 2.75);
         EXPECT_EQ(text(t.TotalCashEarned), "1156");
+        EXPECT_EQ(text(t.MoneyInBank), "2156") << "ends at the stored balance";
         const int updates = s.played(s.coin2);
         EXPECT_GE(updates, 25) << "one coin sound per update of the count-up";
         EXPECT_EQ(s.played(s.slider), 1);
@@ -302,7 +304,7 @@ TEST(EndScoreDisplayer, EachActivationPaysTotalCoinsAndPlaysTheTally) {
         EXPECT_EQ(ClassicEnd::of(end.tally->OvertakesText), "0");
         EXPECT_EQ(s.engine.prefs().getInt("TotalCoins"), 1196);
         EXPECT_EQ(s.engine.prefs().getInt("MoneyInBank"), 500) << "the bank balance is the panel's";
-        EXPECT_EQ(ClassicEnd::of(end.tally->availableCashText), "1196");
+        EXPECT_EQ(ClassicEnd::of(end.tally->availableCashText), "40");
         EXPECT_FALSE(s.bgSounds->activeSelf());
         EXPECT_EQ(s.played(s.crash), 1);
 
@@ -326,6 +328,7 @@ TEST(EndScoreDisplayer, EachActivationPaysTotalCoinsAndPlaysTheTally) {
 
         s.runUntil(t0, 2.75);
         EXPECT_EQ(ClassicEnd::of(end.tally->cashText), "1156");
+        EXPECT_EQ(ClassicEnd::of(end.tally->availableCashText), "1196");
         EXPECT_GT(s.played(s.coin2), 0);
         EXPECT_EQ(s.played(s.slider), 1);
         EXPECT_EQ(GamePlayController::checkpointsCash, 0);

@@ -220,8 +220,8 @@ TEST_F(GameWindow, EndsCleanlyWhenItsWindowCloses) {
 }
 
 // Up held for 3 s raises the speed well above its start; Left held for 1 s
-// afterwards steers the car to the left (the first arrow switches a tilt
-// scheme to the buttons).
+// afterwards steers the car to the left (a tilt scheme without an
+// accelerometer reads the arrows as the tilt).
 TEST_F(GameWindow, AcceleratesOnUpAndSteersLeftOnLeft) {
     const Session& s = *session_;
     ASSERT_GT(s.trace.size(), 300u) << s.output;

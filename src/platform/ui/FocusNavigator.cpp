@@ -17,6 +17,7 @@ struct FocusNavigator::Candidate {
 
 void FocusNavigator::onEnable() {
     if (gamepadBIsBack) engine().input().setGamepadBIsBack(true);
+    shown_ = focusAtOnce;
 }
 
 void FocusNavigator::onDisable() {
@@ -61,6 +62,8 @@ GameObject* FocusNavigator::move(int x, int y) {
             const float row = 0.5f * std::max(c.rect.height, first->rect.height);
             if (dy > row || (std::fabs(dy) <= row && c.rect.center().x < first->rect.center().x)) first = &c;
         }
+        for (const Candidate& c : all)
+            if (!firstReceiver.empty() && c.object->name() == firstReceiver) first = &c;
         focus(first ? first->object : nullptr);
         return focused_.get();
     }
@@ -119,10 +122,18 @@ void FocusNavigator::onUpdate() {
             move(0, 0);
         }
     }
-    if (in.getKeyDown(Key::Enter) || in.getKeyDown(Key::GamepadA)) {
+    const bool pressed = in.getKeyDown(Key::Enter) || in.getKeyDown(Key::GamepadA) ||
+                         (pressKey != Key::Unknown && in.getKeyDown(pressKey));
+    if (pressed) {
         if (!shown_ || !focused_) move(0, 0);
         else press();
     }
+    if (!backReceiver.empty() && in.backKeyDown())
+        for (const Candidate& c : candidates())
+            if (c.object->name() == backReceiver) {
+                engine().ui().tap(*c.object);
+                break;
+            }
 }
 
 }  // namespace eng

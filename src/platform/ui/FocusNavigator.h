@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/input/Key.h"
 
 namespace eng {
 
@@ -20,6 +21,16 @@ public:
     // Only receivers whose names begin with one of these take the focus (all when empty).
     std::vector<std::string> namePrefixes;
     bool gamepadBIsBack = false;
+    // Shows the focus from the start, on the first receiver as soon as one is
+    // reachable, so the first Enter presses it.
+    bool focusAtOnce = false;
+    // The receiver that takes the focus first while it is reachable (else the
+    // first in reading order).
+    std::string firstReceiver;
+    // A second key that presses the focus as Enter does (none when Unknown).
+    Key pressKey = Key::Unknown;
+    // The back key taps the receiver of this name while it is reachable (none when empty).
+    std::string backReceiver;
 
     void onEnable() override;
     void onDisable() override;

@@ -28,12 +28,17 @@ public:
     void setAlignment(Alignment a) { alignment_ = a; }
     bool bold() const { return bold_; }
     void setBold(bool b) { bold_ = b; }
+    // A thin ring of this colour around the glyphs, so the text reads over any
+    // ground; none while its alpha is 0 (the default). It fades with the text.
+    const Color& outline() const { return outline_; }
+    void setOutline(const Color& c) { outline_ = c; }
 
 private:
     std::string text_;
     int fontSize_ = 14;
     Alignment alignment_ = Alignment::UpperLeft;
     bool bold_ = false;
+    Color outline_{0, 0, 0, 0};
 };
 
 } // namespace eng
