@@ -30,7 +30,8 @@ png="$(file -b "$staged/share/icons/hicolor/256x256/apps/overtake.png")"
 check_has "icon" "$png" "256 x 256"
 man="$(zcat "$staged/share/man/man6/overtake.6.gz")"
 check_has "man page" "$man" '.TH OVERTAKE "6"'
-check_has "man page" "$man" "\\-\\-headless"
+check_has "man page" "$man" ".SH SYNOPSIS"
+check_has "man page" "$man" "\\-\\-data\\-dir"
 
 echo "== validate the desktop entry and the metainfo"
 desktop-file-validate "$staged/share/applications/$app_id.desktop" || fail "desktop-file-validate"
@@ -43,6 +44,10 @@ game="$work/moved/game"
 mkdir -p "$work/moved" "$work/home" "$work/cwd"
 mv "$staged" "$game"
 run() { (cd "$work/cwd" && env -u XDG_DATA_HOME HOME="$work/home" "$game/bin/overtake" "$@"); }
+# The desktop entry's command is the installed program once its bin/ is on the PATH.
+exec_cmd="$(sed -n 's/^Exec=//p' "$game/share/applications/$app_id.desktop")"
+version="$(cd "$work/cwd" && PATH="$game/bin:/usr/bin:/bin" $exec_cmd --version)" || fail "Exec=$exec_cmd does not run"
+check_has "Exec --version" "$version" "overtake "
 summary="$(run --headless --level highway --drive autopilot --autopilot-seconds 8 --seconds 60)" ||
   fail "headless run: status $?"
 check_has "headless summary" "$summary" '"level":"highway"'
