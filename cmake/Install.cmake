@@ -3,6 +3,7 @@
 #   bin/overtake
 #   share/overtake/assets/resources/   the data assets
 #   share/overtake/assets/fonts/       DejaVu Sans, copied from the build machine's fonts
+#                                      (links to Debian's in the .deb)
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{scalable,256x256}/apps/overtake.{svg,png}
 #   share/man/man6/overtake.6.gz      generated from --help
@@ -100,8 +101,9 @@ set(CPACK_PACKAGE_NAME overtake)
 set(CPACK_PACKAGE_VENDOR "Overtake")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-player 3D highway driving game")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Weave through highway traffic on a four-lane road, earn score for speed and close\n"
-    "overtakes, cash for distance and checkpoints, and spend it in the showroom garage.")
+    "Weave through highway traffic on a four-lane road, earn score for speed and\n"
+    "close overtakes, cash for distance and checkpoints, and spend it in the\n"
+    "showroom garage.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${OVERTAKE_HOMEPAGE}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -111,6 +113,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OVERTAKE_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The fonts as links to Debian's own; shlibdeps adds the libraries to this.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/DebSystemFonts.cmake.in ${gen}/DebSystemFonts.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${gen}/DebSystemFonts.cmake)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # The GL drivers: libgles2 and libgl1 bring the dispatch libraries only.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_GENERATOR DEB)

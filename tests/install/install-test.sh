@@ -81,7 +81,8 @@ deb="$(ls "$work"/deb/overtake_*.deb 2>/dev/null | head -n 1)"
 if [ -z "$deb" ]; then
   fail "no overtake_*.deb built"
 else
-  contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
+  listing="$(dpkg-deb -c "$deb")"
+  contents="$(awk '{print $6}' <<<"$listing")"
   for f in ./usr/bin/overtake ./usr/share/overtake/assets/resources/SO_PlayerVehicles.json \
            ./usr/share/overtake/assets/fonts/DejaVuSans.ttf ./usr/share/applications/$app_id.desktop \
            ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/icons/hicolor/256x256/apps/overtake.png \
@@ -89,9 +90,12 @@ else
     grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
   done
   grep -q "^\./usr/local\|$source_dir" <<<"$contents" && fail "the package holds a build path or /usr/local"
+  # The fonts are Debian's own, linked from where the program looks for them.
+  grep -qF "./usr/share/overtake/assets/fonts/DejaVuSans.ttf -> ../../../fonts/truetype/dejavu/DejaVuSans.ttf" \
+    <<<"$listing" || fail "the package's font is not a link to fonts-dejavu-core's"
   depends="$(dpkg-deb -f "$deb" Depends)"
   names="$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")"
-  for lib in libc6 libstdc++6 libglfw3 libopenal1 libsqlite3-0 libgles2; do
+  for lib in libc6 libstdc++6 libglfw3 libopenal1 libsqlite3-0 libgles2 fonts-dejavu-core; do
     grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
   done
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section is not games"
