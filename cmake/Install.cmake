@@ -31,13 +31,15 @@ execute_process(COMMAND git log -1 --format=%cs WORKING_DIRECTORY ${CMAKE_SOURCE
 if(NOT OVERTAKE_RELEASE_DATE MATCHES "^[0-9]+-[0-9]+-[0-9]+$")
   string(TIMESTAMP OVERTAKE_RELEASE_DATE "%Y-%m-%d" UTC)
 endif()
+
 # The metainfo's screenshots: docs/screenshots' PNGs, with their sizes read from the files.
 foreach(shot run main-menu vehicle-selection tally)
   set(png ${CMAKE_SOURCE_DIR}/docs/screenshots/${shot}.png)
   if(NOT EXISTS ${png})
     message(FATAL_ERROR "${png} is missing: the metainfo shows it (scripts/screenshots makes it)")
   endif()
-  file(READ ${png} header OFFSET 16 LIMIT 8 HEX)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${png})
+  file(READ ${png} header OFFSET 16 LIMIT 8 HEX)  # the IHDR chunk's width and height
   string(SUBSTRING "${header}" 0 8 w)
   string(SUBSTRING "${header}" 8 8 h)
   math(EXPR w "0x${w}")
@@ -45,9 +47,6 @@ foreach(shot run main-menu vehicle-selection tally)
   string(REPLACE "-" "_" key ${shot})
   set(OVERTAKE_SHOT_${key} "width=\"${w}\" height=\"${h}\"")
 endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${CMAKE_SOURCE_DIR}/docs/screenshots/run.png ${CMAKE_SOURCE_DIR}/docs/screenshots/main-menu.png
-             ${CMAKE_SOURCE_DIR}/docs/screenshots/vehicle-selection.png ${CMAKE_SOURCE_DIR}/docs/screenshots/tally.png)
 configure_file(${dist}/overtake.metainfo.xml.in ${gen}/${OVERTAKE_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS overtake RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
