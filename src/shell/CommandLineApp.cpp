@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/DataAssets.h"
+#include "data/SO_MainManager.h"
 #include "platform/ads_sdk/AdService.h"
 #include "platform/engine/Engine.h"
 #ifdef __EMSCRIPTEN__
@@ -99,6 +100,14 @@ int CommandLineApp::runWithEngine(eng::Engine& engine, const CommandLineOptions&
     ads.seed = options.seed;  // the ad networks' own generator, apart from the game's
     engine.ads().setOptions(ads);
 
+    // Without the data assets nothing can start: one line naming every folder searched.
+    if (!engine.resources().dataAssetPath(SO_MainManager::ClassName)) {
+        std::string where;
+        for (const auto& d : engine.resources().dataDirectories()) where += (where.empty() ? "" : ", ") + d;
+        return CommandLineOptions::fail(err, std::string("no game data found: none of these folders holds ") +
+                                                 SO_MainManager::ClassName + ".json: " + where,
+                                        UsageError);
+    }
     registerContent(engine);
     if (!DataAssets::validateAll(engine, error) || !DataAssets::checkReferences(engine, error))
         return CommandLineOptions::fail(err, error, UsageError);

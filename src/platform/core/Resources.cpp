@@ -1,5 +1,6 @@
 #include "platform/core/Resources.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -10,6 +11,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+
+#ifndef OVERTAKE_INSTALL_DATA_FROM_BIN
+#define OVERTAKE_INSTALL_DATA_FROM_BIN "../share/overtake"
+#endif
 
 namespace eng {
 
@@ -28,22 +33,40 @@ void Resources::reportMissing(const std::string& path) const {
 }
 
 std::vector<std::string> Resources::defaultDataDirectories() {
-    std::vector<std::string> dirs;
+    std::string exe;
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    if (n > 0) {
-        buf[n] = '\0';
-        std::string exe(buf);
-        const auto slash = exe.rfind('/');
-        const std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
-        dirs.push_back(dir + "/assets/resources");
-        dirs.push_back(dir + "/../share/overtake/assets/resources");
-    }
+    if (n > 0) exe.assign(buf, static_cast<std::size_t>(n));
+    auto dirs = dataDirectoriesFor(exe);
 #ifdef __EMSCRIPTEN__
-    dirs.push_back("/assets/resources");  // the files packed into the browser build
+    dirs.insert(dirs.begin(), "/assets/resources");  // the files packed into the browser build
 #endif
+    return dirs;
+}
+
+std::vector<std::string> Resources::dataDirectoriesFor(const std::string& exePath) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> dirs;
+    const fs::path exeDir = fs::path(exePath).parent_path();
+    if (!exePath.empty()) {
+        dirs.push_back((exeDir / "assets/resources").lexically_normal().string());
+        dirs.push_back((exeDir / OVERTAKE_INSTALL_DATA_FROM_BIN / "assets/resources").lexically_normal().string());
+    }
 #ifdef OVERTAKE_SOURCE_DIR
-    dirs.push_back(std::string(OVERTAKE_SOURCE_DIR) + "/assets/resources");
+    // The source tree serves only a program inside the build tree it was built in (or one
+    // whose path is unknown), so an installed copy never falls back on the build machine's files.
+    bool inBuildTree = exePath.empty();
+#ifdef OVERTAKE_BINARY_DIR
+    if (!inBuildTree) {
+        std::error_code ec;
+        fs::path build = fs::weakly_canonical(OVERTAKE_BINARY_DIR, ec);
+        if (ec) build = fs::path(OVERTAKE_BINARY_DIR);
+        const std::string root = build.lexically_normal().string();
+        const std::string dir = exeDir.lexically_normal().string() + "/";
+        inBuildTree = !root.empty() && dir.compare(0, root.size() + 1, root + "/") == 0;
+    }
+#endif
+    if (inBuildTree) dirs.push_back(std::string(OVERTAKE_SOURCE_DIR) + "/assets/resources");
 #endif
     return dirs;
 }

@@ -69,6 +69,9 @@ public:
     const std::vector<std::string>& dataDirectories() const { return dataDirs_; }
     // Default search order: next to the program, the installed share folder, the source tree.
     static std::vector<std::string> defaultDataDirectories();
+    // The same for a program at `exePath` (empty: unknown); the source tree only for a
+    // program inside its build tree.
+    static std::vector<std::string> dataDirectoriesFor(const std::string& exePath);
     std::optional<std::string> dataAssetPath(const std::string& name) const;
     // Parsed JSON; throws DataAssetError naming the file (or the name when missing).
     const nlohmann::json& loadData(const std::string& name);
