@@ -62,6 +62,15 @@ private:
     void snowman(float x, float z);
     void pyramid(float x, float z, float size);
     void obelisk(float x, float z);
+    void farm(float x, float z);
+    // A glass tower standing back from the road by `x` (its near face), on either side.
+    void glassTower(eng::Random& dice, float x, float z, float height);
+    void tvTower(float x, float z);
+    void clockTower(float x, float z);
+    // A lit sign on the road-facing front of a building whose front is at `x`.
+    void neonSign(eng::Random& dice, float x, float z);
+    void cabin(float x, float z);
+    void tent(float x, float z, float yaw);
     // A group of trees and shrubs with the set-dressing corrector on it.
     ObjectBuilder vegetation(ObjectBuilder& content, const char* name);
 

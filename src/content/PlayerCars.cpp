@@ -10,6 +10,7 @@
 #include "content/ContentLibrary.h"
 #include "content/MeshBuilder.h"
 #include "content/ObjectBuilder.h"
+#include "content/PropMeshes.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -123,14 +124,17 @@ std::string key(const char* prefix, const CarDesign& s) { return std::string(pre
 
 // How far out the wheels sit: their outer faces just proud of the body's
 // sides (a design's track when that is wider), so they show beside it.
-float wheelX(const CarDesign& s) { return std::max(s.track * 0.5f, s.width * 0.5f - s.wheelWidth * 0.5f + 0.012f); }
+float wheelX(const CarDesign& s) { return std::max(s.track * 0.5f, s.width * 0.5f - s.wheelWidth * 0.5f + 0.025f); }
 
 // Lower body, cabin, roof, bumpers and lamps. Slots: 0 paint, 1 glass, 2 trim, 3 lamps.
 std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
     return ContentLibrary::mesh(key("CarShell/", s), [&] {
         MeshBuilder b(s.name + "_Shell");
         const float hl = s.length * 0.5f, hw = s.width * 0.5f, c = s.clearance, top = s.bodyTop;
-        b.slot(0).prism({{-hl, c}, {hl, c}, {hl, c + 0.14f}, {hl - s.nose, top}, {-hl + 0.12f, top}, {-hl, top - 0.1f}},
+        // The tail's underside slopes up behind the rear wheels, so the tyres show below it.
+        const float tailLift = std::min(0.1f, (top - c) * 0.3f);
+        b.slot(0).prism({{-hl, c + tailLift}, {-s.wheelbase * 0.5f - s.wheelRadius, c}, {hl, c}, {hl, c + 0.14f},
+                         {hl - s.nose, top}, {-hl + 0.12f, top}, {-hl, top - 0.1f}},
                         Axis::X, -hw, hw);
         const float cw = s.width * 0.43f, cb = s.cabinZ - s.cabinLength * 0.5f, cf = s.cabinZ + s.cabinLength * 0.5f;
         const float ct = top + s.cabinHeight;
@@ -149,7 +153,7 @@ std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
             b.slot(2).box(Vec3(0, top + 0.005f, bedMid), Vec3(s.width - 0.12f, 0.01f, bedLength - 0.06f));
         }
         b.slot(2).box(Vec3(0, c + 0.06f, hl + 0.02f), Vec3(s.width * 0.98f, 0.09f, 0.06f));
-        b.slot(2).box(Vec3(0, c + 0.06f, -hl - 0.02f), Vec3(s.width * 0.98f, 0.09f, 0.06f));
+        b.slot(2).box(Vec3(0, c + tailLift + 0.05f, -hl - 0.02f), Vec3(s.width * 0.98f, 0.09f, 0.06f));
         b.slot(2).box(Vec3(0, c + 0.13f, hl + 0.005f), Vec3(s.width * 0.42f, 0.05f, 0.02f));  // grille
         if (s.spoiler) {
             const float z = -hl + 0.12f;
@@ -170,9 +174,9 @@ std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
                                 Axis::X, std::min(in, out), std::max(in, out));
             }
         b.slot(2).box(Vec3(0, c + 0.04f, 0), Vec3(s.width + 0.02f, 0.06f, s.wheelbase - r * 2.6f));
-        b.slot(3).box(Vec3(0, c + 0.12f, -hl - 0.035f), Vec3(0.26f, 0.07f, 0.01f));  // number plate
+        b.slot(3).box(Vec3(0, c + tailLift + 0.14f, -hl - 0.012f), Vec3(0.26f, 0.07f, 0.01f));  // number plate
         for (float side : {-1.0f, 1.0f})
-            b.slot(2).cylinder(Vec3(side * hw * 0.45f, c + 0.05f, -hl - 0.04f), 0.035f, 0.08f, Axis::Z, 6);  // exhausts
+            b.slot(2).cylinder(Vec3(side * hw * 0.45f, c + tailLift * 0.5f, -hl + 0.02f), 0.035f, 0.12f, Axis::Z, 6);  // exhausts
         return b.build();
     });
 }
@@ -184,6 +188,15 @@ std::shared_ptr<eng::Mesh> tailLightMesh(const CarDesign& s) {
             b.box(Vec3(side * s.width * 0.34f, s.bodyTop - 0.07f, -s.length * 0.5f - 0.01f), Vec3(0.2f, 0.06f, 0.03f));
         return b.build();
     });
+}
+
+// The red glow around a pair of tail lamps, drawn at night over a quad
+// scaled so the two dots sit on the lamps.
+std::shared_ptr<eng::Material> tailGlowMaterial(ContentLibrary& lib) {
+    auto m = lib.material("TailGlow", Color(0.95f, 0.12f, 0.06f), "Particles/Additive");
+    m->setMainTexture("lamp_pair");
+    m->setTextureOffset(eng::Material::mainTextureProperty, eng::Vec2(0.5f));
+    return m;
 }
 
 // The light the head lamps throw on the road: a flat quad from just ahead of
@@ -336,6 +349,10 @@ void buildCar(eng::GameObject& root, const CarDesign& s, const Color& paint, Con
         light.spotAngle = 55;
     }
     heads.child("LightPool").at(0, 0.015f, hl).mesh(poolMesh(), poolMaterial(lib));
+    heads.child("TailGlow")
+        .at(0, s.bodyTop - 0.07f, -hl - 0.06f)
+        .scale(Vec3(s.width * 0.34f * 4, 0.6f, 1))
+        .mesh(PropMeshes::rearQuad(), tailGlowMaterial(lib));
 
     const float rear = -s.wheelbase * 0.5f, front = s.wheelbase * 0.5f, x = wheelX(s);
     auto& cc = car.add<CarController>();

@@ -314,6 +314,15 @@ std::shared_ptr<eng::Material> tailLampMaterial(ContentLibrary& lib) {
     return m;
 }
 
+// The red glow around a pair of tail lamps, drawn at night over a quad
+// scaled so the two dots sit on the lamps.
+std::shared_ptr<eng::Material> tailGlowMaterial(ContentLibrary& lib) {
+    auto m = lib.material("TailGlow", Color(0.95f, 0.12f, 0.06f), "Particles/Additive");
+    m->setMainTexture("lamp_pair");
+    m->setTextureOffset(eng::Material::mainTextureProperty, eng::Vec2(0.5f));
+    return m;
+}
+
 std::shared_ptr<eng::Mesh> indicatorMesh() {
     return ContentLibrary::mesh("TrafficIndicator", [] {
         MeshBuilder b("Indicator");
@@ -355,6 +364,11 @@ void buildTraffic(eng::GameObject& root, const TrafficDesign& s, ContentLibrary&
         lamps.child(side < 0 ? "LampLeft" : "LampRight")
             .at(side * hw * 0.7f, 0.28f, hl + 0.03f)
             .mesh(headLampMesh(), lib.material("TrafficHeadLamp", Color(1.0f, 0.95f, 0.8f), ContentLibrary::unlit));
+    // Dots centred a quarter of the quad's width either side: on the tail lamps.
+    lamps.child("TailGlow")
+        .at(0, 0.3f, -hl - 0.06f)
+        .scale(Vec3(hw * 0.72f * 4, 0.7f, 1))
+        .mesh(PropMeshes::rearQuad(), tailGlowMaterial(lib));
 
     auto& traffic = car.add<trafficCar>();
     traffic.LaneChangeDelay = s.laneChangeDelay;
@@ -389,7 +403,7 @@ void buildTraffic(eng::GameObject& root, const TrafficDesign& s, ContentLibrary&
 
     // The wheels, one object per axle, rolled by the car's own motion.
     const float r = wheelRadius(s);
-    const auto wheels = axleMesh(r, hw - 0.055f);
+    const auto wheels = axleMesh(r, hw - 0.04f);
     const std::vector<std::shared_ptr<eng::Material>> wheelLooks{
         lib.material("TrafficTyre", Color(0.05f, 0.05f, 0.055f)), lib.material("TrafficRim", Color(0.72f, 0.73f, 0.76f))};
     auto& spin = car.add<WheelSpin>();
