@@ -157,7 +157,7 @@ TextureImage roadWear() {
             float k = 0.9f + (groundHash(x, y, 51) - 0.5f) * 0.14f +
                       (groundNoise(static_cast<float>(x) / 16.0f, static_cast<float>(y) / 16.0f, 8, 52) - 0.5f) * 0.1f;
             if (y == 0) k = 0.68f;  // the joint
-            if (rect(u, v, 0.58f, 0.8f, 0.3f, 0.48f)) k = rect(u, v, 0.59f, 0.79f, 0.305f, 0.475f) ? k * 0.86f : 0.7f;
+            if (rect(u, v, 0.58f, 0.8f, 0.3f, 0.48f)) k = rect(u, v, 0.59f, 0.79f, 0.305f, 0.475f) ? k * 0.93f : 0.78f;
             if (rect(u, v, 0.1f, 0.25f, 0.7f, 0.78f)) k = std::min(1.0f, k * 1.08f);
             put(img, x, y, k, k, k, 1);
         }

@@ -139,7 +139,7 @@ std::vector<LevelTheme> build() {
     complete.ground = Color(0.62f, 0.6f, 0.55f);
     complete.asphalt = Color(0.12f, 0.13f, 0.16f);
     complete.marking = Color(0.98f, 0.82f, 0.15f);
-    complete.shoulder = Color(0.74f, 0.56f, 0.46f);
+    complete.shoulder = Color(0.72f, 0.62f, 0.54f);
     complete.post = Color(0.85f, 0.87f, 0.9f);
     complete.reflector = Color(0.1f, 0.6f, 0.9f);
     complete.postSpacing = 10;
@@ -180,7 +180,7 @@ std::vector<LevelTheme> build() {
     egypt.shoulder = Color(0.78f, 0.66f, 0.45f);
     egypt.post = Color(0.86f, 0.76f, 0.55f);  // sandstone columns
     egypt.reflector = Color(0.2f, 0.45f, 0.75f);
-    egypt.postSpacing = 30;
+    egypt.postSpacing = 25;
     egypt.trafficLimit = 9;
     all.push_back(egypt);
 

@@ -124,7 +124,7 @@ std::string key(const char* prefix, const CarDesign& s) { return std::string(pre
 
 // How far out the wheels sit: their outer faces just proud of the body's
 // sides (a design's track when that is wider), so they show beside it.
-float wheelX(const CarDesign& s) { return std::max(s.track * 0.5f, s.width * 0.5f - s.wheelWidth * 0.5f + 0.025f); }
+float wheelX(const CarDesign& s) { return std::max(s.track * 0.5f, s.width * 0.5f - s.wheelWidth * 0.5f + 0.04f); }
 
 // Lower body, cabin, roof, bumpers and lamps. Slots: 0 paint, 1 glass, 2 trim, 3 lamps.
 std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
@@ -132,7 +132,7 @@ std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
         MeshBuilder b(s.name + "_Shell");
         const float hl = s.length * 0.5f, hw = s.width * 0.5f, c = s.clearance, top = s.bodyTop;
         // The tail's underside slopes up behind the rear wheels, so the tyres show below it.
-        const float tailLift = std::min(0.1f, (top - c) * 0.3f);
+        const float tailLift = std::min(0.13f, (top - c) * 0.35f);
         b.slot(0).prism({{-hl, c + tailLift}, {-s.wheelbase * 0.5f - s.wheelRadius, c}, {hl, c}, {hl, c + 0.14f},
                          {hl - s.nose, top}, {-hl + 0.12f, top}, {-hl, top - 0.1f}},
                         Axis::X, -hw, hw);
@@ -167,7 +167,7 @@ std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
         const float r = s.wheelRadius, wheelTop = r * 2.05f;
         for (float z : {s.wheelbase * 0.5f, -s.wheelbase * 0.5f})
             for (float side : {-1.0f, 1.0f}) {
-                const float in = side * (hw - 0.01f), out = side * (hw + 0.024f);
+                const float in = side * (hw - 0.01f), out = side * (hw + 0.045f);
                 b.slot(2).prism({{z - r * 1.35f, c + 0.02f}, {z + r * 1.35f, c + 0.02f},
                                  {z + r * 0.85f, std::min(wheelTop, top - 0.02f)},
                                  {z - r * 0.85f, std::min(wheelTop, top - 0.02f)}},

@@ -338,8 +338,8 @@ std::shared_ptr<eng::Mesh> PropMeshes::roadsidePost(Post kind) {
         MeshBuilder b("RoadsidePost");
         switch (kind) {
         case Post::Delineator:
-            b.slot(0).box(Vec3(0, 0.45f, 0), Vec3(0.1f, 0.9f, 0.08f));
-            b.slot(1).box(Vec3(0, 0.74f, -0.045f), Vec3(0.07f, 0.14f, 0.012f));
+            b.slot(0).box(Vec3(0, 0.35f, 0), Vec3(0.08f, 0.7f, 0.07f));
+            b.slot(1).box(Vec3(0, 0.58f, -0.04f), Vec3(0.06f, 0.12f, 0.012f));
             break;
         case Post::Bollard:
             b.slot(0).cylinder(Vec3(0, 0.42f, 0), 0.07f, 0.6f, Axis::Y, 6);
@@ -369,8 +369,8 @@ std::shared_ptr<eng::Mesh> PropMeshes::roadsidePost(Post kind) {
             b.slot(0).taper(Vec3(0, 1.18f, 0), 0.42f, 0.05f, 0.28f, 4, 45);
             break;
         case Post::SnowPole:
-            b.slot(0).cylinder(Vec3(0, 0.7f, 0), 0.035f, 1.4f, Axis::Y, 6);
-            b.slot(1).cylinder(Vec3(0, 1.55f, 0), 0.037f, 0.3f, Axis::Y, 6);
+            b.slot(0).cylinder(Vec3(0, 0.45f, 0), 0.03f, 0.9f, Axis::Y, 6);
+            b.slot(1).cylinder(Vec3(0, 1.0f, 0), 0.032f, 0.2f, Axis::Y, 6);
             break;
         }
         return b.build();
