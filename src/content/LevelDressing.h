@@ -14,8 +14,9 @@ class ObjectBuilder;
 class SceneryChunks;
 
 // What stands beside the road of one tile, by the level's kind of scenery:
-// trees, shrubs and palms, buildings, water, billboards and signs, wind
-// turbines, lamps and searchlights, rocks, mesas and dunes, monuments. Static
+// trees, shrubs and palms, buildings and glass towers, water, billboards,
+// signs and neon, wind turbines, lamps (with their pools of light at night)
+// and searchlights, rocks, mesas and dunes, monuments and landmarks. Static
 // props join the tile's merged scenery; moving or lit ones (rotors, signs,
 // lamps, water) are objects under the tile's content. The same level and tile
 // are always dressed alike: each tile draws from its own generator, seeded
