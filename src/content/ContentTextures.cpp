@@ -142,6 +142,38 @@ TextureImage road() {
     return img;
 }
 
+// Asphalt's wear as a tint around 0.9: fine grit, a joint across the road
+// at each repeat, and a dark and a light patch, so the surface streams past
+// at speed. 8 m across u, 12.5 m along v.
+TextureImage roadWear() {
+    constexpr int w = 128, h = 256;
+    TextureImage img = blank(w, h, true);
+    auto rect = [](float u, float v, float u0, float u1, float v0, float v1) {
+        return u >= u0 && u < u1 && v >= v0 && v < v1;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / w, v = (static_cast<float>(y) + 0.5f) / h;
+            float k = 0.9f + (groundHash(x, y, 51) - 0.5f) * 0.14f +
+                      (groundNoise(static_cast<float>(x) / 16.0f, static_cast<float>(y) / 16.0f, 8, 52) - 0.5f) * 0.1f;
+            if (y == 0) k = 0.68f;  // the joint
+            if (rect(u, v, 0.58f, 0.8f, 0.3f, 0.48f)) k = rect(u, v, 0.59f, 0.79f, 0.305f, 0.475f) ? k * 0.93f : 0.78f;
+            if (rect(u, v, 0.1f, 0.25f, 0.7f, 0.78f)) k = std::min(1.0f, k * 1.08f);
+            put(img, x, y, k, k, k, 1);
+        }
+    return img;
+}
+
+// Two soft dots side by side (a pair of lamps' glow), white with the glow in alpha.
+TextureImage lampPair() {
+    return paint(128, 64, false, [](float x, float y, float (&c)[4]) {
+        const float dx = std::fmod(x, 64.0f) / 32.0f - 1, dy = y / 32.0f - 1;
+        const float a = clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+        c[0] = c[1] = c[2] = 1;
+        c[3] = a * a * (3 - 2 * a);
+    });
+}
+
 TextureImage water() {
     TextureImage img = blank(128, 128, true);
     for (int y = 0; y < 128; ++y)
@@ -313,6 +345,8 @@ struct Entry {
 const Entry kEntries[] = {
     {"asphalt", asphalt},
     {"road", road},
+    {"road_wear", roadWear},
+    {"lamp_pair", lampPair},
     {"grass", [] { return speckled(0.25f, 0.48f, 0.18f, 0.3f, 21); }},
     {"sand", [] { return speckled(0.86f, 0.76f, 0.52f, 0.15f, 31); }},
     {"snow", [] { return speckled(0.93f, 0.95f, 0.98f, 0.06f, 41); }},

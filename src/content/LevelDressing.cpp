@@ -189,6 +189,12 @@ void LevelDressing::streetLamp(ObjectBuilder& content, float x, float z) {
     light.range = 12;
     glow.mesh(PropMeshes::box(Vec3(0.3f, 0.04f, 0.16f)),
               lib_.material("LampGlow", Color(1.0f, 0.9f, 0.6f), ContentLibrary::unlit));
+    // The pool of light it casts on the road and the pavement below.
+    auto pool = lib_.material("LampPool", Color(0.55f, 0.42f, 0.2f), "Particles/Additive");
+    pool->setMainTexture("particle");
+    pool->setTextureScale(eng::Material::mainTextureProperty, Vec2(1.0f / 9.0f));
+    pool->setTextureOffset(eng::Material::mainTextureProperty, Vec2(0.5f));
+    glow.child("LampPool").at(0, 0.02f - head.y, 0).mesh(PropMeshes::groundQuad(9, 9), pool).detail();
 }
 
 void LevelDressing::searchlight(ObjectBuilder& content, float x, float z, float swing, float rate) {
@@ -295,6 +301,67 @@ void LevelDressing::obelisk(float x, float z) {
         Vec3(cx_ + x, 0, z));
 }
 
+void LevelDressing::farm(float x, float z) {
+    chunks_.place(PropMeshes::farm(),
+                  {lib_.material("BarnRed", Color(0.66f, 0.13f, 0.1f)), lib_.material("BarnRoof", Color(0.3f, 0.3f, 0.33f)),
+                   lib_.material("BarnTrim", Color(0.93f, 0.92f, 0.88f))},
+                  Vec3(cx_ + x, 0, z), Vec3(0, x < 0 ? 90.0f : -90.0f, 0));
+}
+
+void LevelDressing::glassTower(eng::Random& dice, float x, float z, float height) {
+    static const Color glass[] = {Color(0.3f, 0.55f, 0.7f), Color(0.22f, 0.42f, 0.55f), Color(0.45f, 0.62f, 0.72f),
+                                  Color(0.28f, 0.5f, 0.5f)};
+    static const float widths[] = {8, 10, 12};
+    const int k = dice.range(0, 4);
+    const float w = widths[dice.range(0, 3)];
+    const float h = std::max(24.0f, std::round(height / 8.0f) * 8.0f);
+    chunks_.place(PropMeshes::glassTower(w, h),
+                  {lib_.material("TowerFrame", Color(0.82f, 0.84f, 0.88f)),
+                   lib_.material("TowerGlass_" + std::to_string(k), glass[k]),
+                   lib_.material("TowerCrown", Color(0.55f, 0.58f, 0.62f))},
+                  Vec3(cx_ + x + (x < 0 ? -w * 0.5f : w * 0.5f), 0, z + w * 0.5f));
+}
+
+void LevelDressing::tvTower(float x, float z) {
+    chunks_.place(PropMeshes::tvTower(),
+                  {lib_.material("Concrete", Color(0.78f, 0.78f, 0.76f)), lib_.material("TowerPod", Color(0.85f, 0.25f, 0.2f)),
+                   lib_.material("Steel", Color(0.55f, 0.56f, 0.6f))},
+                  Vec3(cx_ + x, 0, z));
+}
+
+void LevelDressing::clockTower(float x, float z) {
+    chunks_.place(PropMeshes::clockTower(),
+                  {lib_.material("Brick", Color(0.6f, 0.32f, 0.24f)), lib_.material("CopperRoof", Color(0.35f, 0.6f, 0.5f)),
+                   lib_.material("ClockFace", Color(0.95f, 0.93f, 0.85f))},
+                  Vec3(cx_ + x, 0, z));
+}
+
+void LevelDressing::neonSign(eng::Random& dice, float x, float z) {
+    static const Color neon[] = {Color(1.0f, 0.2f, 0.75f), Color(0.2f, 0.95f, 1.0f), Color(0.4f, 1.0f, 0.35f),
+                                 Color(1.0f, 0.55f, 0.1f)};
+    const int k = dice.range(0, 4);
+    const float w = dice.range(2.5f, 5.0f), h = dice.range(1.0f, 1.8f), y = dice.range(4.0f, 9.0f);
+    // The face looks towards the road: -x on the right-hand side, +x on the left.
+    chunks_.place(PropMeshes::neonSign(std::round(w), std::round(h * 2) * 0.5f),
+                  {lib_.material("Neon_" + std::to_string(k), neon[k], ContentLibrary::unlit),
+                   lib_.material("NeonFrame", Color(0.08f, 0.08f, 0.1f))},
+                  Vec3(cx_ + x, y, z), Vec3(0, x < 0 ? 180.0f : 0.0f, 0));
+}
+
+void LevelDressing::cabin(float x, float z) {
+    chunks_.place(PropMeshes::cabin(),
+                  {lib_.material("Logs", Color(0.45f, 0.28f, 0.16f)), lib_.material("Snow", Color(0.96f, 0.97f, 1.0f)),
+                   lib_.material("Chimney", Color(0.35f, 0.33f, 0.32f))},
+                  Vec3(cx_ + x, 0, z), Vec3(0, x < 0 ? 90.0f : -90.0f, 0));
+}
+
+void LevelDressing::tent(float x, float z, float yaw) {
+    chunks_.place(PropMeshes::tent(),
+                  {lib_.material("TentCloth", Color(0.92f, 0.86f, 0.74f)),
+                   lib_.material("TentStripe", Color(0.7f, 0.2f, 0.15f)), lib_.material("Bark", Color(0.36f, 0.24f, 0.15f))},
+                  Vec3(cx_ + x, 0, z), Vec3(0, yaw, 0));
+}
+
 // ------------------------------------------------------------------ level kinds
 
 void LevelDressing::countryside(ObjectBuilder& content, eng::Random& dice) {
@@ -316,6 +383,7 @@ void LevelDressing::countryside(ObjectBuilder& content, eng::Random& dice) {
     }
     billboard(content, hr + 7, 120, false);
     rotatingSign(content, -(hr + 5), 205);
+    farm(hr + 26, 175);
 }
 
 void LevelDressing::city(ObjectBuilder& content, eng::Random& dice, bool night, bool metropolis) {
@@ -329,13 +397,24 @@ void LevelDressing::city(ObjectBuilder& content, eng::Random& dice, bool night, 
                 continue;
             }
             const float height = metropolis ? dice.range(14.0f, 44.0f) : dice.range(8.0f, 26.0f);
-            building(dice, side * (hr + 4.5f + dice.range(0.0f, 2.5f)), z, height, night);
+            const float front = side * (hr + 4.5f + dice.range(0.0f, 2.5f));
+            if (metropolis && dice.value() < 0.55f) {
+                // Glass towers rise between the blocks of the big city.
+                const float towerHeight = dice.range(30.0f, 70.0f);
+                glassTower(dice, front, z, towerHeight);
+                z += 14.0f;
+                continue;
+            }
+            building(dice, front, z, height, night);
+            if (night && dice.value() < 0.5f) neonSign(dice, front - side * 0.05f, z + dice.range(2.0f, 5.0f));
             z += dice.range(9.0f, 14.0f);
         }
     for (float side : {-1.0f, 1.0f})
         for (float z = 6; z < kS; z += 35) streetLamp(content, side * (hr + 1.4f), z + (side > 0 ? 17.5f : 0));
     billboard(content, -(hr + 3.2f), 140, true);
     if (!night) rotatingSign(content, hr + 2.8f, 60);
+    if (metropolis) tvTower(-(hr + 70), 120);
+    if (!night && !metropolis) clockTower(hr + 24, 210);
     if (night) {
         searchlight(content, -(hr + 30), 80, 70, 0.15f);
         searchlight(content, hr + 32, 190, 55, 0.2f);
@@ -414,6 +493,9 @@ void LevelDressing::dunes(ObjectBuilder& content, eng::Random& dice) {
     for (float z = dice.range(5.0f, 20.0f); z < kS; z += dice.range(30.0f, 45.0f))
         bush(palms, n++, hr + dice.range(8.0f, 10.0f), z, 0.8f);
     for (float z = dice.range(5.0f, 15.0f); z < kS; z += dice.range(20.0f, 35.0f)) scatterRock(dice, 3, 14, z, 0.4f, 1.2f);
+    // A nomads' camp on the far side.
+    tent(-(hr + 26), 70, 20);
+    tent(-(hr + 34), 82, -15);
 }
 
 void LevelDressing::egypt(ObjectBuilder& content, eng::Random& dice) {
@@ -481,6 +563,7 @@ void LevelDressing::snow(ObjectBuilder& content, eng::Random& dice) {
         bush(forest, n++, hr + dice.range(2.5f, 4.0f), z, 0.8f);
     snowman(-(hr + 4), 90);
     snowman(hr + 4, 210);
+    cabin(-(hr + 14), 150);
     for (float z = dice.range(20.0f, 60.0f); z < kS; z += dice.range(80.0f, 110.0f))
         windTurbine(content, hr + dice.range(40.0f, 65.0f), z, 45);
     for (float z = dice.range(5.0f, 20.0f); z < kS; z += dice.range(30.0f, 50.0f)) scatterRock(dice, 3, 14, z, 0.5f, 1.3f);

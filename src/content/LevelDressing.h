@@ -14,8 +14,9 @@ class ObjectBuilder;
 class SceneryChunks;
 
 // What stands beside the road of one tile, by the level's kind of scenery:
-// trees, shrubs and palms, buildings, water, billboards and signs, wind
-// turbines, lamps and searchlights, rocks, mesas and dunes, monuments. Static
+// trees, shrubs and palms, buildings and glass towers, water, billboards,
+// signs and neon, wind turbines, lamps (with their pools of light at night)
+// and searchlights, rocks, mesas and dunes, monuments and landmarks. Static
 // props join the tile's merged scenery; moving or lit ones (rotors, signs,
 // lamps, water) are objects under the tile's content. The same level and tile
 // are always dressed alike: each tile draws from its own generator, seeded
@@ -62,6 +63,15 @@ private:
     void snowman(float x, float z);
     void pyramid(float x, float z, float size);
     void obelisk(float x, float z);
+    void farm(float x, float z);
+    // A glass tower standing back from the road by `x` (its near face), on either side.
+    void glassTower(eng::Random& dice, float x, float z, float height);
+    void tvTower(float x, float z);
+    void clockTower(float x, float z);
+    // A lit sign on the road-facing front of a building whose front is at `x`.
+    void neonSign(eng::Random& dice, float x, float z);
+    void cabin(float x, float z);
+    void tent(float x, float z, float yaw);
     // A group of trees and shrubs with the set-dressing corrector on it.
     ObjectBuilder vegetation(ObjectBuilder& content, const char* name);
 

@@ -45,6 +45,9 @@ std::vector<LevelTheme> build() {
     city.asphalt = Color(0.17f, 0.17f, 0.19f);
     city.marking = Color(0.95f, 0.95f, 0.95f);
     city.shoulder = Color(0.62f, 0.6f, 0.56f);
+    city.post = Color(0.25f, 0.27f, 0.25f);
+    city.reflector = Color(0.95f, 0.75f, 0.2f);
+    city.postSpacing = 10;
     city.trafficLimit = 12;
     all.push_back(city);
 
@@ -61,6 +64,9 @@ std::vector<LevelTheme> build() {
     desert.asphalt = Color(0.25f, 0.23f, 0.22f);
     desert.marking = Color(0.98f, 0.85f, 0.2f);
     desert.shoulder = Color(0.7f, 0.58f, 0.4f);
+    desert.post = Color(0.45f, 0.32f, 0.2f);  // telegraph poles' wood
+    desert.reflector = Color(0.95f, 0.6f, 0.1f);
+    desert.postSpacing = 25;
     desert.trafficLimit = 8;
     all.push_back(desert);
 
@@ -75,6 +81,9 @@ std::vector<LevelTheme> build() {
     japan.asphalt = Color(0.22f, 0.22f, 0.24f);
     japan.marking = Color(0.95f, 0.95f, 0.95f);
     japan.shoulder = Color(0.5f, 0.46f, 0.42f);
+    japan.post = Color(0.62f, 0.6f, 0.56f);  // stone lanterns
+    japan.reflector = Color(1.0f, 0.78f, 0.4f);
+    japan.postSpacing = 20;
     japan.trafficLimit = 10;
     all.push_back(japan);
 
@@ -91,6 +100,9 @@ std::vector<LevelTheme> build() {
     snow.asphalt = Color(0.3f, 0.31f, 0.34f);
     snow.marking = Color(0.9f, 0.9f, 0.92f);
     snow.shoulder = Color(0.8f, 0.82f, 0.86f);
+    snow.post = Color(0.95f, 0.45f, 0.08f);  // orange snow poles
+    snow.reflector = Color(0.1f, 0.1f, 0.1f);
+    snow.postSpacing = 15;
     snow.trafficLimit = 8;
     all.push_back(snow);
 
@@ -103,24 +115,34 @@ std::vector<LevelTheme> build() {
     night.fogColor = Color(0.05f, 0.06f, 0.12f);
     night.fogStart = 40;
     night.fogEnd = 260;
-    night.ground = Color(0.2f, 0.2f, 0.22f);
-    night.asphalt = Color(0.08f, 0.08f, 0.1f);
-    night.marking = Color(0.85f, 0.85f, 0.7f);
-    night.shoulder = Color(0.25f, 0.24f, 0.25f);
+    night.ground = Color(0.16f, 0.15f, 0.22f);
+    night.asphalt = Color(0.13f, 0.13f, 0.17f);
+    night.marking = Color(0.9f, 0.9f, 0.75f);
+    night.markingGlow = Color(0.55f, 0.52f, 0.4f);
+    night.shoulder = Color(0.3f, 0.28f, 0.34f);
+    night.post = Color(0.2f, 0.2f, 0.24f);
+    night.reflector = Color(0.2f, 0.9f, 1.0f);
+    night.postSpacing = 10;
     night.trafficLimit = 10;
     all.push_back(night);
 
     LevelTheme complete = theme("CompleteCity", -89.683f, -82.957f, -86.447f, Scenery::Metropolis);
-    complete.sky = Color(0.55f, 0.68f, 0.86f);
-    complete.ambient = Color(0.46f, 0.48f, 0.52f);
-    complete.sunColor = Color(1.0f, 0.94f, 0.85f);
-    complete.fogColor = Color(0.66f, 0.72f, 0.8f);
+    // A bright modern downtown: glass towers, a clear sky, warm paving, yellow lines.
+    complete.sky = Color(0.36f, 0.62f, 0.95f);
+    complete.ambient = Color(0.46f, 0.5f, 0.56f);
+    complete.sunColor = Color(1.0f, 0.97f, 0.9f);
+    complete.sunIntensity = 1.15f;
+    complete.sunEuler = {55, 35, 0};
+    complete.fogColor = Color(0.7f, 0.82f, 0.96f);
     complete.fogStart = 110;
     complete.fogEnd = 400;
-    complete.ground = Color(0.5f, 0.5f, 0.48f);
-    complete.asphalt = Color(0.16f, 0.16f, 0.18f);
-    complete.marking = Color(0.95f, 0.95f, 0.95f);
-    complete.shoulder = Color(0.58f, 0.57f, 0.54f);
+    complete.ground = Color(0.62f, 0.6f, 0.55f);
+    complete.asphalt = Color(0.12f, 0.13f, 0.16f);
+    complete.marking = Color(0.98f, 0.82f, 0.15f);
+    complete.shoulder = Color(0.72f, 0.62f, 0.54f);
+    complete.post = Color(0.85f, 0.87f, 0.9f);
+    complete.reflector = Color(0.1f, 0.6f, 0.9f);
+    complete.postSpacing = 10;
     complete.trafficLimit = 12;
     all.push_back(complete);
 
@@ -137,6 +159,9 @@ std::vector<LevelTheme> build() {
     dunes.asphalt = Color(0.24f, 0.22f, 0.21f);
     dunes.marking = Color(0.98f, 0.95f, 0.9f);
     dunes.shoulder = Color(0.75f, 0.55f, 0.35f);
+    dunes.post = Color(0.5f, 0.36f, 0.22f);  // sand-fence stakes
+    dunes.reflector = Color(0.95f, 0.3f, 0.15f);
+    dunes.postSpacing = 5;
     dunes.trafficLimit = 8;
     all.push_back(dunes);
 
@@ -153,6 +178,9 @@ std::vector<LevelTheme> build() {
     egypt.asphalt = Color(0.28f, 0.26f, 0.24f);
     egypt.marking = Color(0.98f, 0.98f, 0.95f);
     egypt.shoulder = Color(0.78f, 0.66f, 0.45f);
+    egypt.post = Color(0.86f, 0.76f, 0.55f);  // sandstone columns
+    egypt.reflector = Color(0.2f, 0.45f, 0.75f);
+    egypt.postSpacing = 25;
     egypt.trafficLimit = 9;
     all.push_back(egypt);
 

@@ -24,6 +24,12 @@ struct LevelTheme {
     eng::Color fogColor;
     float fogStart = 100, fogEnd = 400;
     eng::Color ground, asphalt, marking, shoulder;
+    // Light the markings and road edges give off themselves (black: none).
+    eng::Color markingGlow{0, 0, 0, 1};
+    // The roadside posts at a steady spacing (delineators, snow poles,
+    // lanterns...) and the colour of their reflectors or lamps.
+    eng::Color post{0.92f, 0.92f, 0.9f, 1}, reflector{0.9f, 0.15f, 0.1f, 1};
+    float postSpacing = 12.5f;
 
     // Traffic.
     float trafficLimit = 10;

@@ -39,6 +39,11 @@ ObjectBuilder& ObjectBuilder::active(bool on) {
     return *this;
 }
 
+ObjectBuilder& ObjectBuilder::detail() {
+    if (auto* renderer = object_->getComponent<eng::Renderer>()) renderer->layer = detailLayer;
+    return *this;
+}
+
 ObjectBuilder& ObjectBuilder::mesh(std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material) {
     return this->mesh(std::move(mesh), std::vector<std::shared_ptr<eng::Material>>{std::move(material)});
 }

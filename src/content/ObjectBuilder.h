@@ -44,6 +44,13 @@ public:
     ObjectBuilder& mesh(std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material);
     ObjectBuilder& mesh(std::shared_ptr<eng::Mesh> mesh, std::vector<std::shared_ptr<eng::Material>> materials);
 
+    // Small parts that add looks but no meaning (wheels, trim, light bars,
+    // roadside posts) draw on this layer, so a low graphics quality can leave
+    // them out by clearing its bit from the camera's culling mask.
+    static constexpr int detailLayer = 9;
+    // Puts this object's renderer on the detail layer.
+    ObjectBuilder& detail();
+
     // Interface elements. Anchor and pivot are fractions of the parent's rect and
     // of this rect; position and size are in reference pixels.
     ObjectBuilder& rect(const eng::Vec2& anchor, const eng::Vec2& position, const eng::Vec2& size);

@@ -10,6 +10,7 @@
 #include "content/ContentLibrary.h"
 #include "content/MeshBuilder.h"
 #include "content/ObjectBuilder.h"
+#include "content/PropMeshes.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -121,12 +122,19 @@ std::vector<CarDesign> designs() {
 
 std::string key(const char* prefix, const CarDesign& s) { return std::string(prefix) + s.name; }
 
+// How far out the wheels sit: their outer faces just proud of the body's
+// sides (a design's track when that is wider), so they show beside it.
+float wheelX(const CarDesign& s) { return std::max(s.track * 0.5f, s.width * 0.5f - s.wheelWidth * 0.5f + 0.04f); }
+
 // Lower body, cabin, roof, bumpers and lamps. Slots: 0 paint, 1 glass, 2 trim, 3 lamps.
 std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
     return ContentLibrary::mesh(key("CarShell/", s), [&] {
         MeshBuilder b(s.name + "_Shell");
         const float hl = s.length * 0.5f, hw = s.width * 0.5f, c = s.clearance, top = s.bodyTop;
-        b.slot(0).prism({{-hl, c}, {hl, c}, {hl, c + 0.14f}, {hl - s.nose, top}, {-hl + 0.12f, top}, {-hl, top - 0.1f}},
+        // The tail's underside slopes up behind the rear wheels, so the tyres show below it.
+        const float tailLift = std::min(0.13f, (top - c) * 0.35f);
+        b.slot(0).prism({{-hl, c + tailLift}, {-s.wheelbase * 0.5f - s.wheelRadius, c}, {hl, c}, {hl, c + 0.14f},
+                         {hl - s.nose, top}, {-hl + 0.12f, top}, {-hl, top - 0.1f}},
                         Axis::X, -hw, hw);
         const float cw = s.width * 0.43f, cb = s.cabinZ - s.cabinLength * 0.5f, cf = s.cabinZ + s.cabinLength * 0.5f;
         const float ct = top + s.cabinHeight;
@@ -145,7 +153,7 @@ std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
             b.slot(2).box(Vec3(0, top + 0.005f, bedMid), Vec3(s.width - 0.12f, 0.01f, bedLength - 0.06f));
         }
         b.slot(2).box(Vec3(0, c + 0.06f, hl + 0.02f), Vec3(s.width * 0.98f, 0.09f, 0.06f));
-        b.slot(2).box(Vec3(0, c + 0.06f, -hl - 0.02f), Vec3(s.width * 0.98f, 0.09f, 0.06f));
+        b.slot(2).box(Vec3(0, c + tailLift + 0.05f, -hl - 0.02f), Vec3(s.width * 0.98f, 0.09f, 0.06f));
         b.slot(2).box(Vec3(0, c + 0.13f, hl + 0.005f), Vec3(s.width * 0.42f, 0.05f, 0.02f));  // grille
         if (s.spoiler) {
             const float z = -hl + 0.12f;
@@ -155,6 +163,20 @@ std::shared_ptr<eng::Mesh> shellMesh(const CarDesign& s) {
         }
         for (float side : {-1.0f, 1.0f})
             b.slot(3).box(Vec3(side * hw * 0.68f, c + 0.13f, hl + 0.01f), Vec3(0.2f, 0.06f, 0.03f));
+        // Dark flares over the wheels and sills between them, a little proud of the sides.
+        const float r = s.wheelRadius, wheelTop = r * 2.05f;
+        for (float z : {s.wheelbase * 0.5f, -s.wheelbase * 0.5f})
+            for (float side : {-1.0f, 1.0f}) {
+                const float in = side * (hw - 0.01f), out = side * (hw + 0.045f);
+                b.slot(2).prism({{z - r * 1.35f, c + 0.02f}, {z + r * 1.35f, c + 0.02f},
+                                 {z + r * 0.85f, std::min(wheelTop, top - 0.02f)},
+                                 {z - r * 0.85f, std::min(wheelTop, top - 0.02f)}},
+                                Axis::X, std::min(in, out), std::max(in, out));
+            }
+        b.slot(2).box(Vec3(0, c + 0.04f, 0), Vec3(s.width + 0.02f, 0.06f, s.wheelbase - r * 2.6f));
+        b.slot(3).box(Vec3(0, c + tailLift + 0.14f, -hl - 0.012f), Vec3(0.26f, 0.07f, 0.01f));  // number plate
+        for (float side : {-1.0f, 1.0f})
+            b.slot(2).cylinder(Vec3(side * hw * 0.45f, c + tailLift * 0.5f, -hl + 0.02f), 0.035f, 0.12f, Axis::Z, 6);  // exhausts
         return b.build();
     });
 }
@@ -168,12 +190,45 @@ std::shared_ptr<eng::Mesh> tailLightMesh(const CarDesign& s) {
     });
 }
 
-std::shared_ptr<eng::Mesh> glowMesh() {
-    return ContentLibrary::mesh("CarHeadGlow", [] {
-        MeshBuilder b("HeadLightGlow");
-        b.taper(Vec3(0), 0.08f, 0.6f, 3.0f, 6);  // a widening cone, turned to point ahead by its object
+// The red glow around a pair of tail lamps, drawn at night over a quad
+// scaled so the two dots sit on the lamps.
+std::shared_ptr<eng::Material> tailGlowMaterial(ContentLibrary& lib) {
+    auto m = lib.material("TailGlow", Color(0.95f, 0.12f, 0.06f), "Particles/Additive");
+    m->setMainTexture("lamp_pair");
+    m->setTextureOffset(eng::Material::mainTextureProperty, eng::Vec2(0.5f));
+    return m;
+}
+
+// The light the head lamps throw on the road: a flat quad from just ahead of
+// the bumper, its soft round texture stretched over it by the material.
+constexpr float kPoolNear = 0.2f, kPoolFar = 7.5f, kPoolHalfWidth = 1.5f;
+
+std::shared_ptr<eng::Mesh> poolMesh() {
+    return ContentLibrary::mesh("CarHeadPool", [] {
+        MeshBuilder b("HeadLightPool");
+        const float w = kPoolHalfWidth;
+        b.quad(Vec3(-w, 0, kPoolNear), Vec3(w, 0, kPoolNear), Vec3(w, 0, kPoolFar), Vec3(-w, 0, kPoolFar), Vec3(0, 1, 0));
         return b.build();
     });
+}
+
+std::shared_ptr<eng::Material> poolMaterial(ContentLibrary& lib) {
+    auto m = lib.material("HeadLightPool", Color(0.62f, 0.56f, 0.4f), "Particles/Additive");
+    m->setMainTexture("particle");
+    // Planar uv is metres; the dot spans the quad.
+    m->setTextureScale(eng::Material::mainTextureProperty,
+                       eng::Vec2(1.0f / (2 * kPoolHalfWidth), 1.0f / (kPoolFar - kPoolNear)));
+    m->setTextureOffset(eng::Material::mainTextureProperty,
+                        eng::Vec2(0.5f, -kPoolNear / (kPoolFar - kPoolNear)));
+    return m;
+}
+
+// Red lamps that glow a little by day and stand out at night; brake lights
+// brighten them further (TailLight).
+std::shared_ptr<eng::Material> tailMaterial(ContentLibrary& lib) {
+    auto m = lib.material("CarTailLight", Color(0.75f, 0.05f, 0.05f));
+    m->setColor("_EmissionColor", Color(0.5f, 0.03f, 0.02f));
+    return m;
 }
 
 // Wheel set styles: spokes and rim colour for sets 1..6.
@@ -227,7 +282,7 @@ void buildWheelSet(eng::GameObject& root, const CarDesign& s, int style, Content
     const auto mats = wheelMaterials(lib, style);
     ObjectBuilder set(root);
     auto& parts = set.add<wheelSetsScript>();
-    const float x = s.track * 0.5f, y = s.wheelRadius, front = s.wheelbase * 0.5f, rear = -s.wheelbase * 0.5f;
+    const float x = wheelX(s), y = s.wheelRadius, front = s.wheelbase * 0.5f, rear = -s.wheelbase * 0.5f;
 
     ObjectBuilder rightPivot = set.child("RightFrontWheelParent").at(x, y, front);
     ObjectBuilder right = rightPivot.child("RightFrontWheel").mesh(mesh, mats);
@@ -276,9 +331,9 @@ void buildCar(eng::GameObject& root, const CarDesign& s, const Color& paint, Con
                                               lib.material("CarGlass", Color(0.12f, 0.16f, 0.22f)),
                                               lib.material("CarTrim", Color(0.07f, 0.07f, 0.08f)),
                                               lib.material("CarLamp", Color(0.95f, 0.95f, 0.85f), ContentLibrary::unlit)});
-    auto tailMaterial = lib.material("CarTailLight", Color(0.75f, 0.05f, 0.05f));
-    tailMaterial->setFloat("_Metallic", 1.0f);
-    ObjectBuilder tail = visible.child("TailLights").mesh(tailLightMesh(s), tailMaterial);
+    auto tailLook = tailMaterial(lib);
+    tailLook->setFloat("_Metallic", 1.0f);
+    ObjectBuilder tail = visible.child("TailLights").mesh(tailLightMesh(s), tailLook);
     tail.add<TailLight>().Target = &tail.object();
 
     ObjectBuilder heads = visible.child("HeadLights");
@@ -292,11 +347,14 @@ void buildCar(eng::GameObject& root, const CarDesign& s, const Color& paint, Con
         light.intensity = 1.6f;
         light.range = 35;
         light.spotAngle = 55;
-        lamp.child("Glow").euler(90, 0, 0).mesh(
-            glowMesh(), lib.material("HeadLightGlow", Color(1.0f, 0.95f, 0.75f, 0.18f), ContentLibrary::transparent));
     }
+    heads.child("LightPool").at(0, 0.015f, hl).mesh(poolMesh(), poolMaterial(lib));
+    heads.child("TailGlow")
+        .at(0, s.bodyTop - 0.07f, -hl - 0.06f)
+        .scale(Vec3(s.width * 0.34f * 4, 0.6f, 1))
+        .mesh(PropMeshes::rearQuad(), tailGlowMaterial(lib));
 
-    const float rear = -s.wheelbase * 0.5f, front = s.wheelbase * 0.5f, x = s.track * 0.5f;
+    const float rear = -s.wheelbase * 0.5f, front = s.wheelbase * 0.5f, x = wheelX(s);
     auto& cc = car.add<CarController>();
     cc.leftSkidMark = &skidMark(car, "SkidMarkLeft", Vec3(-x, 0.01f, rear), s.wheelWidth, lib);
     cc.rightSkidMark = &skidMark(car, "SkidMarkRight", Vec3(x, 0.01f, rear), s.wheelWidth, lib);
@@ -339,7 +397,7 @@ void PlayerCars::buildShowroomModel(eng::GameObject& root, const std::string& ca
                                               lib.material("CarGlass", Color(0.12f, 0.16f, 0.22f)),
                                               lib.material("CarTrim", Color(0.07f, 0.07f, 0.08f)),
                                               lib.material("CarLamp", Color(0.95f, 0.95f, 0.85f), ContentLibrary::unlit)});
-    visible.child("TailLights").mesh(tailLightMesh(s), lib.material("CarTailLight", Color(0.75f, 0.05f, 0.05f)));
+    visible.child("TailLights").mesh(tailLightMesh(s), tailMaterial(lib));
     ObjectBuilder(root).add<eng::BlobShadow>().size = eng::Vec2(s.width * 1.6f, s.length * 1.3f);
 }
 

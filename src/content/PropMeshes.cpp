@@ -333,4 +333,166 @@ std::shared_ptr<eng::Mesh> PropMeshes::obelisk() {
     });
 }
 
+std::shared_ptr<eng::Mesh> PropMeshes::roadsidePost(Post kind) {
+    return ContentLibrary::mesh(key("Prop/Post/%.0f", static_cast<float>(kind)), [kind] {
+        MeshBuilder b("RoadsidePost");
+        switch (kind) {
+        case Post::Delineator:
+            b.slot(0).box(Vec3(0, 0.35f, 0), Vec3(0.08f, 0.7f, 0.07f));
+            b.slot(1).box(Vec3(0, 0.58f, -0.04f), Vec3(0.06f, 0.12f, 0.012f));
+            break;
+        case Post::Bollard:
+            b.slot(0).cylinder(Vec3(0, 0.42f, 0), 0.07f, 0.6f, Axis::Y, 6);
+            b.slot(1).cylinder(Vec3(0, 0.62f, 0), 0.075f, 0.09f, Axis::Y, 6);
+            break;
+        case Post::TelegraphPole:
+            b.slot(0).cylinder(Vec3(0, 3.0f, 0), 0.1f, 6.0f, Axis::Y, 6);
+            b.slot(0).box(Vec3(0, 5.6f, 0), Vec3(1.7f, 0.1f, 0.1f));
+            for (float x : {-0.75f, -0.3f, 0.3f, 0.75f}) b.slot(1).box(Vec3(x, 5.72f, 0), Vec3(0.06f, 0.14f, 0.06f));
+            break;
+        case Post::Stake:
+            b.slot(0).box(Vec3(0, 0.3f, 0), Vec3(0.06f, 0.6f, 0.06f));
+            b.slot(0).box(Vec3(0, 0.42f, 2.5f), Vec3(0.025f, 0.08f, 5.0f));  // the slat to the next stake
+            b.slot(1).box(Vec3(0, 0.63f, 0), Vec3(0.07f, 0.07f, 0.07f));
+            break;
+        case Post::Column:
+            b.slot(0).box(Vec3(0, 0.12f, 0), Vec3(0.9f, 0.25f, 0.9f));
+            b.slot(0).cylinder(Vec3(0, 1.85f, 0), 0.32f, 3.2f, Axis::Y, 8);
+            b.slot(0).box(Vec3(0, 3.6f, 0), Vec3(0.95f, 0.3f, 0.95f));
+            b.slot(1).cylinder(Vec3(0, 2.9f, 0), 0.34f, 0.3f, Axis::Y, 8);
+            break;
+        case Post::Lantern:
+            b.slot(0).box(Vec3(0, 0.08f, 0), Vec3(0.5f, 0.16f, 0.5f));
+            b.slot(0).cylinder(Vec3(0, 0.5f, 0), 0.1f, 0.7f, Axis::Y, 6);
+            b.slot(0).box(Vec3(0, 0.87f, 0), Vec3(0.42f, 0.06f, 0.42f));
+            b.slot(1).box(Vec3(0, 1.04f, 0), Vec3(0.3f, 0.28f, 0.3f));
+            b.slot(0).taper(Vec3(0, 1.18f, 0), 0.42f, 0.05f, 0.28f, 4, 45);
+            break;
+        case Post::SnowPole:
+            b.slot(0).cylinder(Vec3(0, 0.45f, 0), 0.03f, 0.9f, Axis::Y, 6);
+            b.slot(1).cylinder(Vec3(0, 1.0f, 0), 0.032f, 0.2f, Axis::Y, 6);
+            break;
+        }
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::farm() {
+    return ContentLibrary::mesh("Prop/Farm", [] {
+        MeshBuilder b("Farm");
+        // The barn's walls with its gable, a pitched roof, white trim on the doors.
+        b.slot(0).prism({{-3.0f, 0}, {3.0f, 0}, {3.0f, 3.2f}, {0, 5.2f}, {-3.0f, 3.2f}}, Axis::Z, -4.5f, 4.5f);
+        b.slot(1).prism({{-3.35f, 3.0f}, {0, 5.45f}, {0, 5.65f}, {-3.35f, 3.2f}}, Axis::Z, -4.7f, 4.7f);
+        b.slot(1).prism({{3.35f, 3.0f}, {3.35f, 3.2f}, {0, 5.65f}, {0, 5.45f}}, Axis::Z, -4.7f, 4.7f);
+        b.slot(2).box(Vec3(0, 1.4f, -4.52f), Vec3(2.4f, 2.8f, 0.04f));
+        b.slot(0).box(Vec3(0, 1.4f, -4.56f), Vec3(2.0f, 2.4f, 0.04f));
+        b.slot(2).box(Vec3(0, 1.4f, -4.6f), Vec3(2.6f, 0.14f, 0.04f));
+        // The silo.
+        b.slot(2).cylinder(Vec3(5.0f, 4.0f, 0), 1.5f, 8.0f, Axis::Y, 10);
+        b.slot(1).taper(Vec3(5.0f, 8.0f, 0), 1.55f, 0.1f, 1.3f, 10);
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::glassTower(float width, float height) {
+    return ContentLibrary::mesh(key("Prop/GlassTower/%.1f/%.1f", width, height), [=] {
+        MeshBuilder b("GlassTower");
+        const float low = height * 0.62f, w = width, upper = width * 0.72f;
+        b.slot(1).box(Vec3(0, low * 0.5f, 0), Vec3(w, low, w));
+        b.slot(1).box(Vec3(0, low + (height - low) * 0.5f, 0), Vec3(upper, height - low, upper));
+        // Floor bands every 4 m and corner mullions in the frame's colour.
+        for (float y = 4.0f; y < height - 1.0f; y += 4.0f) {
+            const float s = y < low ? w : upper;
+            b.slot(0).box(Vec3(0, y, 0), Vec3(s + 0.08f, 0.25f, s + 0.08f));
+        }
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                b.slot(0).box(Vec3(sx * w * 0.5f, low * 0.5f, sz * w * 0.5f), Vec3(0.35f, low, 0.35f));
+                b.slot(0).box(Vec3(sx * upper * 0.5f, low + (height - low) * 0.5f, sz * upper * 0.5f),
+                              Vec3(0.3f, height - low, 0.3f));
+            }
+        b.slot(2).box(Vec3(0, low + 0.3f, 0), Vec3(w + 0.2f, 0.6f, w + 0.2f));
+        b.slot(2).box(Vec3(0, height + 0.5f, 0), Vec3(upper * 0.6f, 1.0f, upper * 0.6f));
+        b.slot(2).taper(Vec3(0, height + 1.0f, 0), 0.3f, 0.0f, height * 0.18f, 4, 45);  // spire
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::tvTower() {
+    return ContentLibrary::mesh("Prop/TvTower", [] {
+        MeshBuilder b("TvTower");
+        b.slot(0).taper(Vec3(0), 3.0f, 1.1f, 8.0f, 3, 90);
+        b.slot(0).taper(Vec3(0, 8.0f, 0), 1.1f, 0.8f, 52.0f, 8);
+        b.slot(1).taper(Vec3(0, 56.0f, 0), 1.0f, 4.5f, 3.0f, 12);
+        b.slot(1).taper(Vec3(0, 59.0f, 0), 4.5f, 1.2f, 3.0f, 12);
+        b.slot(0).cylinder(Vec3(0, 63.0f, 0), 0.8f, 2.0f, Axis::Y, 8);
+        b.slot(2).taper(Vec3(0, 64.0f, 0), 0.35f, 0.05f, 16.0f, 4);
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::clockTower() {
+    return ContentLibrary::mesh("Prop/ClockTower", [] {
+        MeshBuilder b("ClockTower");
+        b.slot(0).box(Vec3(0, 11.0f, 0), Vec3(5.0f, 22.0f, 5.0f));
+        b.slot(0).box(Vec3(0, 22.5f, 0), Vec3(5.6f, 1.0f, 5.6f));
+        b.slot(1).taper(Vec3(0, 23.0f, 0), 4.0f, 0.0f, 8.0f, 4, 45);
+        for (float side : {-1.0f, 1.0f}) {
+            b.slot(2).cylinder(Vec3(0, 18.5f, side * 2.52f), 1.6f, 0.06f, Axis::Z, 12);
+            b.slot(2).cylinder(Vec3(side * 2.52f, 18.5f, 0), 1.6f, 0.06f, Axis::X, 12);
+        }
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::neonSign(float width, float height) {
+    return ContentLibrary::mesh(key("Prop/Neon/%.1f/%.1f", width, height), [=] {
+        MeshBuilder b("NeonSign");
+        b.slot(1).box(Vec3(0.05f, 0, 0), Vec3(0.1f, height + 0.2f, width + 0.2f));
+        b.slot(0).box(Vec3(-0.02f, 0, 0), Vec3(0.04f, height, width));
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::cabin() {
+    return ContentLibrary::mesh("Prop/Cabin", [] {
+        MeshBuilder b("Cabin");
+        b.slot(0).box(Vec3(0, 1.3f, 0), Vec3(5.0f, 2.6f, 4.0f));
+        b.slot(0).prism({{-2.0f, 2.6f}, {2.0f, 2.6f}, {0, 4.0f}}, Axis::X, -2.5f, 2.5f);
+        b.slot(1).prism({{-2.4f, 2.45f}, {0, 4.25f}, {0, 4.45f}, {-2.4f, 2.7f}}, Axis::X, -2.8f, 2.8f);
+        b.slot(1).prism({{2.4f, 2.45f}, {2.4f, 2.7f}, {0, 4.45f}, {0, 4.25f}}, Axis::X, -2.8f, 2.8f);
+        b.slot(2).box(Vec3(1.6f, 3.9f, 0.8f), Vec3(0.6f, 1.6f, 0.6f));
+        b.slot(2).box(Vec3(-1.0f, 1.4f, -2.02f), Vec3(0.9f, 0.8f, 0.04f));  // window
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::tent() {
+    return ContentLibrary::mesh("Prop/Tent", [] {
+        MeshBuilder b("Tent");
+        b.slot(0).prism({{-3.0f, 0}, {3.0f, 0}, {2.2f, 1.8f}, {0, 2.6f}, {-2.2f, 1.8f}}, Axis::Z, -2.5f, 2.5f);
+        b.slot(1).box(Vec3(0, 1.0f, 0), Vec3(5.6f, 0.3f, 5.04f));
+        b.slot(2).cylinder(Vec3(0, 1.6f, -2.9f), 0.05f, 3.2f, Axis::Y, 5);
+        b.slot(2).cylinder(Vec3(0, 1.6f, 2.9f), 0.05f, 3.2f, Axis::Y, 5);
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::rearQuad() {
+    return ContentLibrary::mesh("Prop/RearQuad", [] {
+        MeshBuilder b("RearQuad");
+        b.quad(Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0), Vec3(-0.5f, 0.5f, 0), Vec3(0, 0, -1));
+        return b.build();
+    });
+}
+
+std::shared_ptr<eng::Mesh> PropMeshes::groundQuad(float sizeX, float sizeZ) {
+    return ContentLibrary::mesh(key("Prop/GroundQuad/%.2f/%.2f", sizeX, sizeZ), [=] {
+        MeshBuilder b("GroundQuad");
+        const float x = sizeX * 0.5f, z = sizeZ * 0.5f;
+        b.quad(Vec3(-x, 0, -z), Vec3(x, 0, -z), Vec3(x, 0, z), Vec3(-x, 0, z), Vec3(0, 1, 0));
+        return b.build();
+    });
+}
+
 }  // namespace content

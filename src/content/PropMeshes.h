@@ -53,6 +53,29 @@ public:
     static std::shared_ptr<eng::Mesh> pyramid();
     static std::shared_ptr<eng::Mesh> obelisk();
 
+    // Roadside posts: slot 0 the post, slot 1 its reflector, lamp or tip (facing -z).
+    enum class Post { Delineator, Bollard, TelegraphPole, Stake, Column, Lantern, SnowPole };
+    static std::shared_ptr<eng::Mesh> roadsidePost(Post kind);
+    // Landmarks. A barn (slot 0 walls, 1 roof, 2 trim) and a silo beside it.
+    static std::shared_ptr<eng::Mesh> farm();
+    // A glass tower with a setback and a spire: slot 0 frame, 1 glass, 2 crown.
+    static std::shared_ptr<eng::Mesh> glassTower(float width, float height);
+    // A television tower: slot 0 shaft, 1 the pod, 2 the antenna.
+    static std::shared_ptr<eng::Mesh> tvTower();
+    // A clock tower: slot 0 brick, 1 roof, 2 the clock faces.
+    static std::shared_ptr<eng::Mesh> clockTower();
+    // A neon sign's face on a building front, facing -x (slot 0) and its frame (slot 1).
+    static std::shared_ptr<eng::Mesh> neonSign(float width, float height);
+    // A log cabin: slot 0 logs, 1 snowy roof, 2 chimney.
+    static std::shared_ptr<eng::Mesh> cabin();
+    // A desert tent: slot 0 cloth, 1 stripes, 2 poles.
+    static std::shared_ptr<eng::Mesh> tent();
+    // A flat quad on the ground centred on the origin, `size` across x and z (a light pool).
+    static std::shared_ptr<eng::Mesh> groundQuad(float sizeX, float sizeZ);
+
+    // A unit quad centred on the origin in the xy plane, facing -z (scaled by its object).
+    static std::shared_ptr<eng::Mesh> rearQuad();
+
     // A mesh name with up to two numbers formatted into `pattern`.
     static std::string key(const char* pattern, float a, float b = 0);
 };

@@ -51,10 +51,17 @@ void RoadBuilder::surface() {
     // markings follow the asphalt they lie on). The city's shoulder carries
     // kerbs and raised pavements and keeps the depth test.
     auto shoulder = lib_.material("Shoulder_" + t.name, t.shoulder);
-    const std::vector<std::shared_ptr<eng::Material>> materials{
-        groundLayer(lib_.material("Asphalt_" + t.name, t.asphalt)),
-        groundLayer(lib_.material("Marking_" + t.name, t.marking)), city ? shoulder : groundLayer(shoulder),
-        groundLayer(lib_.material("Ground_" + t.name, t.ground))};
+    // The asphalt wears the joints and patches that stream past at speed
+    // (the texture's tint averages 0.9, so the colour is raised to match).
+    auto asphalt = lib_.material("Asphalt_" + t.name, Color(t.asphalt.r / 0.9f, t.asphalt.g / 0.9f, t.asphalt.b / 0.9f));
+    asphalt->setMainTexture("road_wear");
+    asphalt->setTextureScale(eng::Material::mainTextureProperty, eng::Vec2(1.0f / 8.0f, 1.0f / 12.5f));
+    asphalt->setTextureOffset(eng::Material::mainTextureProperty, eng::Vec2(0.5f, 0));
+    auto marking = lib_.material("Marking_" + t.name, t.marking);
+    marking->setColor("_EmissionColor", t.markingGlow);
+    const std::vector<std::shared_ptr<eng::Material>> materials{groundLayer(asphalt), groundLayer(marking),
+                                                                city ? shoulder : groundLayer(shoulder),
+                                                                groundLayer(lib_.material("Ground_" + t.name, t.ground))};
     constexpr float L = SceneryBuilder::chunkLength;
     for (int chunk = 0; chunk < SceneryBuilder::chunksPerTile; ++chunk) {
         const float phase = dashPhase(chunk);
@@ -95,6 +102,55 @@ void RoadBuilder::surface() {
         });
         chunks_.place(mesh, materials, Vec3(cx_, 0, L * static_cast<float>(chunk)));
     }
+}
+
+void RoadBuilder::posts() {
+    const LevelTheme& t = theme_;
+    const float hr = asphaltHalfWidth(t);
+    auto reflector = lib_.material("Reflector_" + t.name, t.reflector);
+    reflector->setColor("_EmissionColor", Color(t.reflector.r * 0.6f, t.reflector.g * 0.6f, t.reflector.b * 0.6f));
+    const std::vector<std::shared_ptr<eng::Material>> looks{lib_.material("Post_" + t.name, t.post), reflector};
+    // Which post, how far out, and whether on both sides.
+    PropMeshes::Post kind = PropMeshes::Post::Delineator;
+    float out = hr + 1.0f;
+    bool bothSides = true;
+    switch (t.scenery) {
+    case Scenery::City:
+    case Scenery::NightCity:
+    case Scenery::Metropolis:
+        kind = PropMeshes::Post::Bollard;
+        out = hr + 0.45f;
+        break;
+    case Scenery::Desert:
+        kind = PropMeshes::Post::TelegraphPole;
+        out = hr + 4.0f;
+        bothSides = false;
+        break;
+    case Scenery::Dunes:
+        kind = PropMeshes::Post::Stake;
+        out = hr + 2.5f;
+        break;
+    case Scenery::Egypt:
+        kind = PropMeshes::Post::Column;
+        out = hr + 2.6f;
+        break;
+    case Scenery::Japan:
+        kind = PropMeshes::Post::Lantern;
+        out = hr + 1.6f;
+        break;
+    case Scenery::Snow:
+        kind = PropMeshes::Post::SnowPole;
+        out = hr + 0.9f;
+        break;
+    case Scenery::Countryside:
+        break;
+    }
+    const auto mesh = PropMeshes::roadsidePost(kind);
+    for (float z = t.postSpacing * 0.5f; z < SceneryBuilder::tileLength; z += t.postSpacing)
+        for (float side : {-1.0f, 1.0f}) {
+            if (!bothSides && side > 0) continue;
+            chunks_.placeDetail(mesh, looks, Vec3(cx_ + side * out, 0, z));
+        }
 }
 
 void RoadBuilder::rails() {

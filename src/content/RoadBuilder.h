@@ -25,6 +25,9 @@ public:
     void surface();
     // Posts every 4 m and a rail along both edges.
     void rails();
+    // The level's roadside posts at its spacing (delineators, bollards, poles,
+    // stakes, lanterns, columns), on the detail layer.
+    void posts();
 
     // A road surface material made part of the ground layer (see surface()).
     static std::shared_ptr<eng::Material> groundLayer(std::shared_ptr<eng::Material> m);

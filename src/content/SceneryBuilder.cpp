@@ -17,6 +17,7 @@ void SceneryBuilder::fillTile(ObjectBuilder& content, int index) {
     RoadBuilder road(theme_, lib_, chunks);
     road.surface();
     if (RoadBuilder::hasRails(theme_.scenery)) road.rails();
+    road.posts();
     LevelDressing(theme_, lib_, chunks).dress(content, index);
     // Everything that never moves on its own is one renderer per stretch.
     chunks.addTo(content, "Batch/" + theme_.name + "/" + std::to_string(index));

@@ -21,12 +21,25 @@ public:
     void place(std::shared_ptr<eng::Mesh> mesh, const std::vector<std::shared_ptr<eng::Material>>& materials,
                const eng::Vec3& position, const eng::Vec3& euler = eng::Vec3(0), const eng::Vec3& scale = eng::Vec3(1));
 
+    // The same for small roadside detail (posts, lanterns, markers), merged
+    // apart on the detail layer, so a low quality can leave it out.
+    void placeDetail(std::shared_ptr<eng::Mesh> mesh, const std::vector<std::shared_ptr<eng::Material>>& materials,
+                     const eng::Vec3& position, const eng::Vec3& euler = eng::Vec3(0),
+                     const eng::Vec3& scale = eng::Vec3(1));
+
     // A "Scenery" child of `content` for every stretch that holds anything,
-    // its merged mesh kept under `key` + "/" + the stretch's number.
+    // its merged mesh kept under `key` + "/" + the stretch's number, and a
+    // "SceneryDetail" child for its detail (key + "/detail/" + number).
     void addTo(ObjectBuilder& content, const std::string& key) const;
 
 private:
-    std::array<MeshBatch, SceneryBuilder::chunksPerTile> batch_;
+    using Stretches = std::array<MeshBatch, SceneryBuilder::chunksPerTile>;
+    static void add(Stretches& to, std::shared_ptr<eng::Mesh> mesh,
+                    const std::vector<std::shared_ptr<eng::Material>>& materials, const eng::Vec3& position,
+                    const eng::Vec3& euler, const eng::Vec3& scale);
+
+    Stretches batch_;
+    Stretches detail_;
 };
 
 }  // namespace content

@@ -1,14 +1,17 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "ContentFixture.h"
 #include "classic_menus/levelSelection.h"
 #include "content/LevelBuilder.h"
 #include "content/LevelTheme.h"
+#include "content/ObjectBuilder.h"
 #include "content/TrafficCars.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
 #include "platform/system/AppServices.h"
@@ -402,4 +405,84 @@ TEST_F(ContentTest, ALevelBuiltAtLowQualityDrawsLessFar) {
     auto* camera = engine.findWithTag("MainCamera")->getComponent<eng::Camera>();
     EXPECT_EQ(camera->farClip, content::LevelBuilder::drawDistance(0));
     EXPECT_LT(engine.render().settings().fogEnd, camera->farClip);
+}
+
+// Each level has a palette of its own: no two levels share their sky, ground,
+// road and verge colours (the two day cities included).
+TEST(LevelPalette, EveryLevelLooksUnlikeEveryOther) {
+    const auto& all = content::LevelThemes::all();
+    auto distance = [](const content::LevelTheme& a, const content::LevelTheme& b) {
+        float d = 0;
+        for (auto part : {&content::LevelTheme::sky, &content::LevelTheme::ground, &content::LevelTheme::asphalt,
+                          &content::LevelTheme::shoulder, &content::LevelTheme::marking, &content::LevelTheme::fogColor})
+            d += std::fabs((a.*part).r - (b.*part).r) + std::fabs((a.*part).g - (b.*part).g) +
+                 std::fabs((a.*part).b - (b.*part).b);
+        return d;
+    };
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_GT(distance(all[i], all[j]), 0.4f) << all[i].name << " and " << all[j].name;
+}
+
+namespace {
+
+// The materials of the road under the first tile of the level built.
+std::vector<std::shared_ptr<eng::Material>> roadMaterials(eng::Engine& engine) {
+    std::vector<std::shared_ptr<eng::Material>> out;
+    auto* recycler = engine.findObjectOfType<Visibility>();
+    if (!recycler || recycler->LevelF.empty()) return out;
+    eng::Transform& content = *recycler->LevelF.front()->transform().child(0);
+    for (std::size_t i = 0; i < content.childCount(); ++i)
+        if (auto* r = content.child(i)->gameObject().getComponent<eng::MeshRenderer>())
+            for (const auto& m : r->sharedMaterials()) out.push_back(m);
+    return out;
+}
+
+bool glows(const eng::Material& m) {
+    const eng::Color e = m.getColor("_EmissionColor", eng::Color::black());
+    return e.r + e.g + e.b > 0.3f;
+}
+
+}  // namespace
+
+// At night the lane markings and road edges light themselves, and every car's
+// tail lamps glow with a halo behind them; by day the halos are not drawn.
+TEST_F(ContentTest, NightLightsTheMarkingsAndTheTailLamps) {
+    for (const std::string level : {"MidNightCity", "highway"}) {
+        SCOPED_TRACE(level);
+        const bool night = level == "MidNightCity";
+        ASSERT_TRUE(engine.loadSceneNow(level));
+        engine.frame(0);
+        bool markings = false;
+        for (const auto& m : roadMaterials(engine))
+            if (m->name == "Marking_" + level) markings = glows(*m);
+        EXPECT_EQ(markings, night);
+
+        std::vector<eng::GameObject*> cars = engine.findGameObjectsWithTag("trafficCar");
+        ASSERT_FALSE(cars.empty());
+        cars.push_back(engine.findWithTag("Player"));
+        for (eng::GameObject* car : cars) {
+            ASSERT_NE(car, nullptr);
+            SCOPED_TRACE(car->name());
+            bool lamps = false, halo = false;
+            for (auto* r : car->getComponentsInChildren<eng::MeshRenderer>(true)) {
+                for (const auto& m : r->sharedMaterials())
+                    if (m && (m->name == "TrafficTailLamp" || m->name == "CarTailLight")) lamps = lamps || glows(*m);
+                if (r->gameObject().name() == "TailGlow") halo = r->gameObject().activeInHierarchy();
+            }
+            EXPECT_TRUE(lamps);
+            EXPECT_EQ(halo, night);
+        }
+    }
+}
+
+// Low leaves the detail layer (wheels, posts, light pools) out of the view.
+TEST_F(ContentTest, LowQualityLeavesTheDetailLayerOut) {
+    for (int q : {0, 2}) {
+        engine.app().setQualityLevel(q);
+        ASSERT_TRUE(engine.loadSceneNow("highway"));
+        auto* camera = engine.findWithTag("MainCamera")->getComponent<eng::Camera>();
+        EXPECT_EQ((camera->cullingMask >> content::ObjectBuilder::detailLayer) & 1u, q == 0 ? 0u : 1u) << q;
+        EXPECT_EQ(camera->cullingMask | (1u << content::ObjectBuilder::detailLayer), 0xffffffffu) << q;
+    }
 }

@@ -71,6 +71,15 @@ TEST_P(SceneryTiles, RoadIsTheGroundLayerWithRailsOnTheOpenRoad) {
         }
     }
     EXPECT_EQ(stretches, content::SceneryBuilder::chunksPerTile) << "the road runs through every stretch";
+    // The roadside posts line every stretch too, apart on the detail layer.
+    int detail = 0;
+    for (std::size_t i = 0; i < content.transform().childCount(); ++i) {
+        eng::GameObject& o = content.transform().child(i)->gameObject();
+        if (o.name() != "SceneryDetail") continue;
+        ++detail;
+        EXPECT_EQ(o.getComponent<eng::MeshRenderer>()->layer, content::ObjectBuilder::detailLayer);
+    }
+    EXPECT_EQ(detail, content::SceneryBuilder::chunksPerTile);
     EXPECT_TRUE(asphalt);
     EXPECT_EQ(rails, content::RoadBuilder::hasRails(theme->scenery));
 }

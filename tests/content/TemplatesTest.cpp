@@ -13,10 +13,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "content/ObjectBuilder.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
 #include "run/LightChange.h"
+#include "run/WheelSpin.h"
 #include "run/trafficCar.h"
 #include "run/wheelSetsScript.h"
 #include "support/TempDir.h"
@@ -144,6 +146,98 @@ TEST_F(ContentTemplates, TrafficCarriesTagNamesAndBodies) {
     engine.frame(0);
     for (const auto& [type, traffic] : created) EXPECT_FLOAT_EQ(traffic->CustomDelimiterInterval, interval.at(type)) << type;
     EXPECT_EQ(errors(), "");
+}
+
+// Every traffic type keeps its collider (what the run collides with) while
+// its looks are reworked, and carries wheels of its own beside its body that
+// roll with its motion: forward, not at all while it stands, back in reverse.
+TEST_F(ContentTemplates, TrafficWheelsRollWithTheCarAndCollidersStay) {
+    ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
+    struct Box {
+        const char* type;
+        float width, height, length;  // of the collider, which sits on the road
+    };
+    const Box boxes[] = {
+        {"TrailerAttach", 1.28f, 1.4f, 6.4f}, {"SmallCar", 0.98f, 0.58f, 2.1f}, {"SchoolBus", 1.25f, 1.4f, 5.2f},
+        {"Police-Car", 1.06f, 0.64f, 2.55f},  {"Pickup", 1.1f, 0.82f, 2.7f},    {"IceCreamtruck", 1.15f, 1.35f, 3.2f},
+        {"DeliveryVan", 1.12f, 1.25f, 3.0f},  {"DeliverySemi", 1.25f, 1.5f, 4.4f}, {"Bus", 1.28f, 1.45f, 5.8f},
+        {"Armored", 1.18f, 1.2f, 3.0f},       {"Ambulance", 1.15f, 1.3f, 3.0f}};
+    ASSERT_EQ(std::size(boxes), content::TrafficCars::types().size());
+    float z = 100;
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.type);
+        eng::GameObject* car = engine.instantiate(engine.resources().prefab(content::TrafficCars::path(box.type)),
+                                                  eng::Vec3(0, 0, z += 100), eng::Quat(1, 0, 0, 0));
+        ASSERT_NE(car, nullptr);
+        auto* collider = car->getComponent<eng::BoxCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_NEAR(collider->size.x, box.width, 1e-5f);
+        EXPECT_NEAR(collider->size.y, box.height, 1e-5f);
+        EXPECT_NEAR(collider->size.z, box.length, 1e-5f);
+        EXPECT_NEAR(collider->center.y, box.height * 0.5f + 0.1f, 1e-5f);
+        EXPECT_EQ(collider->center.x, 0);
+        EXPECT_EQ(collider->center.z, 0);
+
+        auto* spin = car->getComponent<WheelSpin>();
+        ASSERT_NE(spin, nullptr);
+        ASSERT_GE(spin->wheels.size(), 2u);
+        for (const auto& wheel : spin->wheels) {
+            ASSERT_TRUE(inside(wheel, *car));
+            auto* r = wheel->getComponent<eng::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->layer, content::ObjectBuilder::detailLayer);
+            // The tyres stand just outside the body's sides, where they show.
+            const auto bounds = r->worldBounds();
+            ASSERT_TRUE(bounds.has_value());
+            EXPECT_GT(bounds->max.x, box.width * 0.5f);
+            EXPECT_LT(bounds->max.x, box.width * 0.5f + 0.1f);
+        }
+        engine.frame(0);
+        auto* traffic = car->getComponent<trafficCar>();
+        traffic->setEnabled(false);  // moved by hand below
+        const eng::Quat rest = spin->wheels.front()->transform().localRotation();
+        const float start = spin->angle();
+        const float metre = glm::degrees(1.0f / spin->radius);
+        car->transform().translate(eng::Vec3(0, 0, 0.5f), eng::Space::Self);
+        engine.frame(1.0 / 60);
+        EXPECT_NEAR(std::remainder(spin->angle() - start - metre * 0.5f, 360.0f), 0, 1e-2f);
+        EXPECT_NE(spin->wheels.front()->transform().localRotation(), rest);
+        const float rolled = spin->angle();
+        engine.frame(1.0 / 60);
+        EXPECT_EQ(spin->angle(), rolled) << "a standing car's wheels stand";
+        car->transform().translate(eng::Vec3(0, 0, -0.25f), eng::Space::Self);
+        engine.frame(1.0 / 60);
+        EXPECT_NEAR(std::remainder(spin->angle() - rolled + metre * 0.25f, 360.0f), 0, 1e-2f);
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+// The player's wheel sets, in the run and in the showroom, stand just proud
+// of the body, so they show beside it.
+TEST_F(ContentTemplates, PlayerWheelsShowBesideTheBody) {
+    ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
+    SO_PlayerVehicles* catalogue = SO_PlayerVehicles::Instance();
+    ASSERT_NE(catalogue, nullptr);
+    for (const auto& record : catalogue->ClsCars) {
+        const std::string& name = record.PlayerCar.Name;
+        SCOPED_TRACE(name);
+        eng::GameObject* car = engine.instantiate(record.PlayerCar.Get());
+        ASSERT_NE(car, nullptr);
+        const float half = car->getComponent<eng::BoxCollider>()->size.x * 0.5f;
+        for (const std::string folder : {"WheelSets/", "CarWheelsMenu/"}) {
+            eng::GameObject* set = engine.instantiate(engine.resources().prefab(folder + name + "/" + name + "_WS_1"));
+            ASSERT_NE(set, nullptr);
+            auto* parts = set->getComponent<wheelSetsScript>();
+            ASSERT_NE(parts, nullptr);
+            for (const auto* wheel : {&parts->RightFrontWheel, &parts->RightBackWheel}) {
+                ASSERT_TRUE(*wheel);
+                const auto bounds = (*wheel)->getComponent<eng::MeshRenderer>()->worldBounds();
+                ASSERT_TRUE(bounds.has_value());
+                EXPECT_GT(bounds->max.x, half) << folder;
+                EXPECT_LT(bounds->max.x, half + 0.1f) << folder;
+            }
+        }
+    }
 }
 
 // The run's packaged templates: the gate, and the two floating texts with
