@@ -19,6 +19,7 @@
 #include "data/Prefs.h"
 #include "data/SO_PlayerVehicles.h"
 #include "menu_screens/UiMainMenu.h"
+#include "menu_screens/UiVehicleSelection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefStore.h"
@@ -232,12 +233,15 @@ void MenuScene::buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibr
             if (car.SO_VehicleWheels) wheels = std::max(wheels, car.SO_VehicleWheels->ClsWheels.size());
     UiMainMenu& menu = MenuInterface::build(engine, static_cast<int>(paints), static_cast<int>(wheels));
     const eng::Ref<eng::GameObject> platform(&showroom(engine, library, catalogue, menu, classic, steps));
+    UiVehicleSelection* coin = MenuInterface::coinGarage(menu);
+    if (coin) coin->carPlatform = platform;
     // After the cars: the classic menu takes the showroom's models.
     steps.add([&engine, library, platform, camera = eng::Ref<eng::GameObject>(&mainCamera),
                menuRef = eng::Ref<UiMainMenu>(&menu), classic] {
         if (!platform || !camera || !menuRef) return;
         std::vector<eng::GameObject*> models;
         for (const auto& m : menuRef->Vehicles) models.push_back(m.get());
+        if (UiVehicleSelection* coin = MenuInterface::coinGarage(*menuRef.get())) coin->Vehicles = menuRef->Vehicles;
         ClassicMenuScene::build(engine, *library, models, *platform.get(), *camera.get(), *menuRef.get(), classic);
         LoadingPanel::build(engine);
         music(engine, *library);
