@@ -7,6 +7,7 @@
 #include "classic_menus/MainMenu.h"
 #include "classic_menus/MenuBackButonHandler.h"
 #include "classic_menus/MouseDrag.h"
+#include "classic_menus/ShowcaseMovement.h"
 #include "classic_menus/buyPopUP.h"
 #include "classic_menus/carSelection.h"
 #include "classic_menus/freeCoinsADpromotion.h"
@@ -25,6 +26,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
@@ -115,6 +117,18 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     orbit.yMinLimit = -5;
     orbit.yMaxLimit = 35;
     orbit.setEnabled(classic);
+
+    // A showcase light over the cars that the steering keys slide along the
+    // floor, with the classic menus only (the panel menus' arrows move their focus).
+    ObjectBuilder showcase(engine, "ShowcaseLight");
+    showcase.at(platform.transform().position() + Vec3(1.5f, 3.2f, 2.5f)).euler(60, 200, 0).active(classic);
+    auto& beam = showcase.add<eng::Light>();
+    beam.type = eng::LightType::Spot;
+    beam.color = Color(0.75f, 0.85f, 1);
+    beam.intensity = 0.8f;
+    beam.range = 10;
+    beam.spotAngle = 45;
+    showcase.add<ShowcaseMovement>();
 
     // ---------------------------------------------------------- the classic screens
     ObjectBuilder root(engine, "ClassicMenus");

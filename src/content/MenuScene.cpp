@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classic_menus/GarageSwitch.h"
+#include "classic_menus/LightChangeMenu.h"
 #include "classic_menus/ShowroomPlatformRotate.h"
 #include "classic_menus/levelSelection.h"
 #include "classic_menus/menuCarWheels.h"
@@ -128,6 +129,17 @@ eng::GameObject& showroom(eng::Engine& engine, const std::shared_ptr<ContentLibr
     walls.at(0, MenuScene::platformRestHeight, 0)
         .mesh(wallMesh(), {lib.material("ShowroomWall", Color(0.1f, 0.11f, 0.15f)),
                            lib.material("ShowroomStrip", Color(0.95f, 0.5f, 0.15f), ContentLibrary::unlit)});
+
+    // A light panel on the back wall that swells a little as the showroom opens.
+    ObjectBuilder lamp = walls.child("LightPanel").at(-2.2f, 2.6f, -8.8f);
+    lamp.mesh(ContentLibrary::mesh("ShowroomLightPanel",
+                                   [] {
+                                       MeshBuilder b("ShowroomLightPanel");
+                                       b.box(Vec3(0), Vec3(2.4f, 0.5f, 0.04f));
+                                       return b.build();
+                                   }),
+              lib.material("ShowroomLightPanel", Color(1, 0.93f, 0.8f), ContentLibrary::unlit));
+    lamp.add<LightChangeMenu>();
 
     ObjectBuilder platform(engine, "CarPlatform");
     platform.at(0, MenuScene::platformRestHeight, 0).euler(0, 4.8f, 0);

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "data/TotalCoins.h"
+#include "data/ProductData.h"
 #include "platform/core/Transform.h"
 #include "shell/SceneLoader.h"
 
@@ -92,6 +93,19 @@ TEST_F(ContentMenuScene, GivesTheMenuEveryPanelAndTheShowroom) {
     EXPECT_EQ(menu->VehicleColors.size(), cars.ClsCars[0].SO_VehicleColors->ClsColors.size());
     EXPECT_EQ(menu->VehicleWheels.size(), cars.ClsCars[0].SO_VehicleWheels->ClsWheels.size());
     EXPECT_NEAR(platformHeight(), 14.26f, 0.01f);
+    // The wall's light panel has swollen to its size.
+    eng::GameObject* lamp = &engine.find("ShowroomWalls")->transform().find("LightPanel")->gameObject();
+    EXPECT_NEAR(lamp->transform().localScale().x, 1.26f, 0.01f);
+    // The store links go through the scene's UiManager.
+    std::vector<std::string> opened;
+    engine.app().setUrlOpener([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    ASSERT_TRUE(engine.ui().tap("Btn_RateUs"));
+    ASSERT_TRUE(engine.ui().tap("Btn_MoreGames"));
+    EXPECT_EQ(opened, (std::vector<std::string>{ProductData::LinkRateUs, ProductData::LinkMoreGames}));
+    engine.app().setUrlOpener(nullptr);
     EXPECT_EQ(problems(), "");
 }
 
