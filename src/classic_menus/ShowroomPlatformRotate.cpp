@@ -51,15 +51,12 @@ void ShowroomPlatformRotate::onFixedUpdate() {
 }
 
 void ShowroomPlatformRotate::switchCar() {
-    // Whichever menu of the scene is showing the cars acts; the first one
-    // that switches clears goDown, so no second one follows it.
+    // The menu showing the cars acts: a running classic garage or coin vehicle
+    // selection while it shows, else the panel main menu (which stays active
+    // behind its panels). The first one that switches clears goDown, so no
+    // second one follows it.
     const bool next = NextOrPrevious == "Next";
     if (!next && NextOrPrevious != "Previous") return;
-    if (UiMainMenu* menu = uiMainMenuScript()) {
-        if (next) menu->FncShowNextcar();
-        else menu->FncShowPreviouscar();
-    }
-    if (!goDown) return;
     if (carSelection* garage = carSelection::Static.get(); garage && garage->isActiveAndEnabled()) {
         if (next) garage->showNextcar();
         else garage->showPreviouscar();
@@ -68,6 +65,11 @@ void ShowroomPlatformRotate::switchCar() {
     if (UiVehicleSelection* panel = UiVehicleSelection::Static.get(); panel && panel->isActiveAndEnabled()) {
         if (next) panel->showNextcar();
         else panel->showPreviouscar();
+    }
+    if (!goDown) return;
+    if (UiMainMenu* menu = uiMainMenuScript()) {
+        if (next) menu->FncShowNextcar();
+        else menu->FncShowPreviouscar();
     }
 }
 

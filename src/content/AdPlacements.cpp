@@ -185,6 +185,9 @@ void AdPlacements::placeInMenu(eng::Engine& engine, ContentLibrary& lib) {
     makeBannerAware(findPath(&root, {"VehicleSelection", "Btn_MainMenu"}), kBannerUnits);
     makeBannerAware(findPath(&root, {"LevelSelection", "Btn_VehicleSelection"}), kBannerUnits);
     makeBannerAware(findPath(&root, {"LevelSelection", "Title"}), kBannerUnits * 0.6f);
+    makeBannerAware(findPath(&root, {"CoinVehicleSelection", "Coins"}), kBannerUnits);
+    makeBannerAware(findPath(&root, {"CoinVehicleSelection", "Title"}), kBannerUnits * 0.6f);
+    makeBannerAware(findPath(&root, {"CoinVehicleSelection", "Controls", "back"}), kBannerUnits);
 
     // A rewarded offer where the money runs short: watched to the end, it pays into the bank.
     eng::GameObject* freeCash = findPath(&root, {"FreeCash"});

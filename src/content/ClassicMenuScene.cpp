@@ -7,6 +7,7 @@
 #include "classic_menus/MainMenu.h"
 #include "classic_menus/MenuBackButonHandler.h"
 #include "classic_menus/MouseDrag.h"
+#include "classic_menus/ShowcaseMovement.h"
 #include "classic_menus/buyPopUP.h"
 #include "classic_menus/carSelection.h"
 #include "classic_menus/freeCoinsADpromotion.h"
@@ -25,6 +26,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
@@ -116,6 +118,18 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     orbit.yMaxLimit = 35;
     orbit.setEnabled(classic);
 
+    // A showcase light over the cars that the steering keys slide along the
+    // floor, with the classic menus only (the panel menus' arrows move their focus).
+    ObjectBuilder showcase(engine, "ShowcaseLight");
+    showcase.at(platform.transform().position() + Vec3(1.5f, 3.2f, 2.5f)).euler(60, 200, 0).active(classic);
+    auto& beam = showcase.add<eng::Light>();
+    beam.type = eng::LightType::Spot;
+    beam.color = Color(0.75f, 0.85f, 1);
+    beam.intensity = 0.8f;
+    beam.range = 10;
+    beam.spotAngle = 45;
+    showcase.add<ShowcaseMovement>();
+
     // ---------------------------------------------------------- the classic screens
     ObjectBuilder root(engine, "ClassicMenus");
     root.at(0, depthBelow, 0).active(classic);
@@ -178,6 +192,8 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     }
 
     UI::Plate back = UI::button(controls, "back", Vec3(-7.6f, 4.3f, 0), Vec2(1.6f, 0.7f), "BACK", kPlate, lib, 0.3f);
+    // Beside back: shows the car's figures and buttons afresh.
+    UI::Plate reset = UI::button(controls, "reset", Vec3(-5.8f, 4.3f, 0), Vec2(1.6f, 0.7f), "RESET", kPlate, lib, 0.3f);
     UI::Plate prev = UI::button(controls, "previous", Vec3(-8.1f, 0.2f, 0), Vec2(0.9f, 1.5f), "<", kPlate, lib, 0.7f);
     UI::Plate next = UI::button(controls, "next", Vec3(8.1f, 0.2f, 0), Vec2(0.9f, 1.5f), ">", kPlate, lib, 0.7f);
     garage.previousBtn = &prev.object.object();
@@ -189,7 +205,7 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     UI::Plate play = UI::button(controls, "play", Vec3(4.6f, -4.0f, 0), Vec2(3.4f, 0.9f), "SELECT LEVEL", kAccent, lib, 0.36f);
     garage.buyButton = &buy.object.object();
     garage.playButton = &play.object.object();
-    garage.buttonRenders = {nullptr, nullptr, play.face, buy.face, back.face, nullptr};
+    garage.buttonRenders = {nullptr, nullptr, play.face, buy.face, back.face, reset.face};
     UI::Plate paintTab = UI::button(controls, "paint", Vec3(-7.4f, -4.1f, 0), Vec2(2.0f, 0.7f), "PAINT", Color(0.85f, 0.87f, 0.9f), lib, 0.3f);
     UI::Plate wheelsTab = UI::button(controls, "wheels", Vec3(-5.2f, -4.1f, 0), Vec2(2.0f, 0.7f), "WHEELS", Color(0.85f, 0.87f, 0.9f), lib, 0.3f);
     paintTab.caption->color = kBlack;
@@ -292,8 +308,9 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     UI::text(levelsObj, "Title", Vec3(0, 3.6f, 0), 0.6f, "CHOOSE A LEVEL", kGold);
     UI::Plate levelsBack = UI::button(levelsObj, "back", Vec3(-7.6f, 4.3f, 0), Vec2(1.6f, 0.7f), "BACK", kPlate, lib, 0.3f);
     levels.buttonRenders = {levelsBack.face};
-    // Only a press effect: it bounces when pressed.
-    UI::button(levelsObj, "dayLight", Vec3(7.4f, 4.3f, 0), Vec2(1.8f, 0.7f), "DAY", kAccent, lib, 0.3f);
+    // The time of day and the weather: only a press effect, they bounce when pressed.
+    UI::button(levelsObj, "dayLight", Vec3(5.3f, 4.3f, 0), Vec2(1.8f, 0.7f), "DAY", kAccent, lib, 0.3f);
+    UI::button(levelsObj, "Sunny", Vec3(7.4f, 4.3f, 0), Vec2(1.8f, 0.7f), "SUNNY", kAccent, lib, 0.3f);
     struct Level {
         const char* button;
         const char* caption;

@@ -6,8 +6,14 @@
 #include "content/ObjectBuilder.h"
 #include "data/Prefs.h"
 #include "menu_screens/UiButtonHandler.h"
+#include "data/SO_PlayerVehicles.h"
+#include "data/TotalCoins.h"
+#include "menu_screens/GoEnableDisableHandler.h"
 #include "menu_screens/UiMainMenu.h"
+#include "menu_screens/UiManager.h"
+#include "menu_screens/UiOfferReturn.h"
 #include "menu_screens/UiVehicleColor.h"
+#include "menu_screens/UiVehicleSelection.h"
 #include "menu_screens/UiVehicleWheel.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefStore.h"
@@ -16,6 +22,7 @@
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
+#include "platform/core/Transform.h"
 
 namespace content {
 
@@ -52,6 +59,24 @@ ObjectBuilder button(ObjectBuilder& parent, const std::string& name, const Vec2&
     router.EnumFunctionToCall = Target::MainMenu;
     router.EnumTargetFunction = function;
     if (!caption.empty()) b.child("Caption").stretch().label(caption, fontSize, kWhite);
+    return b;
+}
+
+// A button of the coin vehicle selection: its router calls no controller of
+// its own; its event hands the press to UiVehicleSelection.
+using CoinCall = std::function<void(UiVehicleSelection&, eng::Transform&)>;
+ObjectBuilder coinButton(ObjectBuilder& parent, UiVehicleSelection& coin, const std::string& name, const Vec2& anchor,
+                         const Vec2& pivot, const Vec2& position, const Vec2& size, const std::string& caption,
+                         int fontSize = 28, const Color& color = kButton,
+                         CoinCall call = [](UiVehicleSelection& c, eng::Transform& node) { c.FncBtnPress(node); }) {
+    ObjectBuilder b = button(parent, name, anchor, pivot, position, size, caption, fontSize, color);
+    auto& router = *b->getComponent<UiButtonHandler>();
+    router.EnumFunctionToCall = Target::None;
+    eng::Ref<UiVehicleSelection> coinRef(&coin);
+    eng::Ref<eng::GameObject> self(&b.object());
+    router.EventsToCall.add(b.object(), [coinRef, self, call] {
+        if (coinRef && self) call(*coinRef, self->transform());
+    });
     return b;
 }
 
@@ -94,12 +119,155 @@ StatRow statRow(ObjectBuilder& box, const std::string& stat, const std::string& 
     return {image, &text(value), up};
 }
 
+// A strip of paint or wheel buttons, one per catalogue entry in entry order,
+// above the garage's boxes; `make` builds entry i's button at `at`.
+struct Strip {
+    ObjectBuilder panel, parent;
+    std::vector<ObjectBuilder> buttons;
+};
+Strip strip(ObjectBuilder& garage, const std::string& name, int count, bool isPaint,
+            const std::function<ObjectBuilder(ObjectBuilder&, const std::string&, const Vec2&, int)>& make) {
+    const float cell = 70;  // room for the chosen button's larger scale
+    ObjectBuilder panel = garage.child(name)
+                              .rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 236),
+                                    Vec2(cell * static_cast<float>(count) + 16, 84))
+                              .image(kPanel, "", false)
+                              .active(false);
+    ObjectBuilder parent = panel.child(isPaint ? "VehicleColors" : "VehicleWheels").stretch();
+    Strip out{panel, parent, {}};
+    for (int i = 0; i < count; ++i) {
+        const std::string id = std::to_string(i + 1);
+        ObjectBuilder b = make(parent, (isPaint ? "Btn_Paint (" : "Btn_Wheel (") + id + ")",
+                               Vec2(8 + cell * static_cast<float>(i) + 9, 0), i);
+        ObjectBuilder swatch = b.child(isPaint ? "Swatch" : "Picture")
+                                   .rect(Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(40, 40))
+                                   .image(isPaint ? kWhite : Color(0.75f, 0.75f, 0.78f, 1),
+                                          isPaint ? "" : "wheel_" + id, false);
+        if (!isPaint) swatch.child("Number").stretch().label(id, 20, Color(0.1f, 0.1f, 0.1f, 1));
+        ObjectBuilder tag = b.child("PriceTag").rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 2), Vec2(48, 16))
+                                .image(Color(0, 0, 0, 0.7f), "", false);
+        tag.child("Caption").stretch().label("$", 14, kGold);
+        if (isPaint) {
+            auto& c = b.add<UiVehicleColor>();
+            c.ImgColor = swatch->getComponent<eng::Image>();
+            c.PriceTag = &tag.object();
+        } else {
+            auto& w = b.add<UiVehicleWheel>();
+            w.ImgWheel = swatch->getComponent<eng::Image>();
+            w.PriceTag = &tag.object();
+        }
+        out.buttons.push_back(b);
+    }
+    return out;
+}
+
+const Color kTab(0.85f, 0.87f, 0.9f, 0.95f);
+const Color kTabCaption(0, 0, 0, 1);
+
+// The coin vehicle selection: a copy of the vehicle selection's layout on the
+// coin balance, whose buttons go to UiVehicleSelection (on "Controls"), with
+// the coin balance in place of the bank's while it shows.
+UiVehicleSelection& buildCoinGarage(ObjectBuilder& root, UiMainMenu& menu, eng::GameObject& bank, int paints, int wheels,
+                               ObjectBuilder* panelOut, ObjectBuilder* backOut, ObjectBuilder* playOut) {
+    ObjectBuilder panel = root.child(MenuInterface::coinGarageName).stretch().active(false);
+    *panelOut = panel;
+    auto& hideBank = panel.add<GoEnableDisableHandler>();
+    hideBank.EnableDisableAt = EnableDisablePoints::WhenEnabled;
+    hideBank.ClsEnableDisableGos.DisableGos = {&bank};
+    auto& showBank = panel.add<GoEnableDisableHandler>();
+    showBank.EnableDisableAt = EnableDisablePoints::WhenDisabled;
+    showBank.ClsEnableDisableGos.EnableGos = {&bank};
+    ObjectBuilder purse = panel.child("Coins").rect(Vec2(1, 1), Vec2(1, 1), Vec2(-16, -16), Vec2(240, 56))
+                              .image(Color(0, 0, 0, 0.5f), "", false);
+    label(purse, "Sign", Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(12, 0), Vec2(80, 50), "COINS", 18, kGold);
+    auto& balance = panel.add<TotalCoins>();
+    balance.coinsLabel = &text(label(purse, "TotalCoins", Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-14, 0), Vec2(140, 50),
+                                     "0", 30, kWhite, Align::MiddleRight));
+    label(panel, "Title", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -84), Vec2(420, 48), "COIN GARAGE", 34, kGold);
+
+    ObjectBuilder controls = panel.child("Controls").stretch();
+    auto& coin = controls.add<UiVehicleSelection>();
+    coin.uiMainMenu = &menu;
+    auto& U = coin.Ui;
+    *backOut = coinButton(controls, coin, "back", Vec2(0, 1), Vec2(0, 1), Vec2(16, -16), Vec2(150, 56), "< BACK", 24);
+    U.Buttons.PrevVehicle = &coinButton(controls, coin, "Btn_PrevVehicle", Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(16, 40),
+                                        Vec2(80, 110), "<", 54).object();
+    U.Buttons.NextVehicle = &coinButton(controls, coin, "Btn_NextVehicle", Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-16, 40),
+                                        Vec2(80, 110), ">", 54).object();
+
+    ObjectBuilder stats = controls.child("Stats").rect(Vec2(0, 0), Vec2(0, 0), Vec2(16, 16), Vec2(400, 170))
+                              .image(kPanel, "", false);
+    label(stats, "Heading", Vec2(0, 1), Vec2(0, 1), Vec2(16, -8), Vec2(360, 30), "PERFORMANCE", 18, kDim,
+          Align::MiddleLeft);
+    const char* names[3] = {"Speed", "Handling", "Brakes"};
+    const char* captions[3] = {"SPEED", "HANDLING", "BRAKES"};
+    eng::Ref<eng::Image>* bars[3] = {&U.Sliders.Speed, &U.Sliders.Handling, &U.Sliders.Braking};
+    eng::Ref<eng::Text>* values[3] = {&U.Texts.Speed, &U.Texts.Handling, &U.Texts.Brakes};
+    eng::Ref<eng::GameObject>* ups[3] = {&U.Buttons.UpgradeSpeed, &U.Buttons.UpgradeHandling, &U.Buttons.UpgradeBraking};
+    for (int i = 0; i < 3; ++i) {
+        StatRow row = statRow(stats, names[i], captions[i], -42 - 40 * static_cast<float>(i),
+                              std::string("Btn_Upgrade") + names[i]);
+        row.upgrade.object().setName(std::string("upgrade") + names[i]);
+        auto& router = *row.upgrade->getComponent<UiButtonHandler>();
+        router.EnumFunctionToCall = Target::None;
+        eng::Ref<UiVehicleSelection> coinRef(&coin);
+        eng::Ref<eng::GameObject> self(&row.upgrade.object());
+        router.EventsToCall.add(row.upgrade.object(), [coinRef, self] {
+            if (coinRef && self) coinRef->FncBtnPress(self->transform());
+        });
+        *bars[i] = row.fill;
+        *values[i] = row.value;
+        *ups[i] = &row.upgrade.object();
+    }
+
+    ObjectBuilder side = controls.child("Actions").rect(Vec2(1, 0), Vec2(1, 0), Vec2(-16, 16), Vec2(300, 220));
+    ObjectBuilder priceTag = side.child("PriceTag").rect(Vec2(1, 1), Vec2(1, 1), Vec2(0, 0), Vec2(300, 50))
+                                 .image(Color(0, 0, 0, 0.55f), "price_tag", false);
+    U.OtherUi.PriceTag = &priceTag.object();
+    U.Texts.Price = &text(label(priceTag, "Price", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(290, 46), "", 24, kGold));
+    ObjectBuilder paintsTab = coinButton(side, coin, "Btn_Paints", Vec2(0, 0), Vec2(0, 0), Vec2(0, 90),
+                                         Vec2(144, 60), "", 24, kTab);
+    ObjectBuilder wheelsTab = coinButton(side, coin, "Btn_Wheels", Vec2(1, 0), Vec2(1, 0), Vec2(0, 90),
+                                         Vec2(144, 60), "", 24, kTab);
+    U.Texts.Paints = &text(paintsTab.child("Caption").stretch().label("PAINT", 24, kTabCaption));
+    U.Texts.Wheels = &text(wheelsTab.child("Caption").stretch().label("WHEELS", 24, kTabCaption));
+    U.Buttons.Paints = &paintsTab.object();
+    U.Buttons.Wheels = &wheelsTab.object();
+    U.Buttons.Buy = &coinButton(side, coin, "buycar", Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0), Vec2(300, 76), "BUY", 32,
+                                kAccent).object();
+    *playOut = coinButton(side, coin, "play", Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0), Vec2(300, 76), "SELECT LEVEL", 30,
+                          kAccent);
+    U.Buttons.Play = &playOut->object();
+
+    auto entryButton = [&](bool isPaint) {
+        return [&coin, isPaint](ObjectBuilder& parent, const std::string& name, const Vec2& at, int i) {
+            return coinButton(parent, coin, name, Vec2(0, 0.5f), Vec2(0, 0.5f), at, Vec2(52, 52), "", 20,
+                              Color(0.2f, 0.2f, 0.22f, 1), [isPaint, i](UiVehicleSelection& c, eng::Transform&) {
+                                  if (isPaint) c.FncChangeVehicleColor(i);
+                                  else c.FncChangeVehicleWheels(i);
+                              });
+        };
+    };
+    Strip paintStrip = strip(controls, "Paints", paints, true, entryButton(true));
+    Strip wheelStrip = strip(controls, "Wheels", wheels, false, entryButton(false));
+    U.Panels.Paints = &paintStrip.panel.object();
+    U.Panels.Wheels = &wheelStrip.panel.object();
+    for (auto& b : paintStrip.buttons) coin.VehicleColors.emplace_back(b->getComponent<UiVehicleColor>());
+    for (auto& b : wheelStrip.buttons) coin.VehicleWheels.emplace_back(b->getComponent<UiVehicleWheel>());
+    return coin;
+}
+
 }  // namespace
 
 const std::vector<std::string>& MenuInterface::levelCaptions() {
     static const std::vector<std::string> captions{"HIGHWAY", "CITY",          "DESERT",     "JAPAN",      "SNOW",
                                                    "MIDNIGHT CITY", "COMPLETE CITY", "DESERT DUNES", "EGYPT"};
     return captions;
+}
+
+UiVehicleSelection* MenuInterface::coinGarage(UiMainMenu& menu) {
+    eng::Transform* t = menu.gameObject().transform().find(std::string(coinGarageName) + "/Controls");
+    return t ? t->gameObject().getComponent<UiVehicleSelection>() : nullptr;
 }
 
 UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
@@ -110,7 +278,8 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
     canvas.setSortOrder(10);
     auto& menu = root.add<UiMainMenu>();
     auto& focus = root.add<eng::FocusNavigator>();
-    focus.namePrefixes = {"Btn_", "Tgl_"};
+    // The coin garage's buttons keep the names its controller switches on.
+    focus.namePrefixes = {"Btn_", "Tgl_", "back", "play", "buycar", "upgrade"};
     focus.gamepadBIsBack = true;
     auto& P = menu.Ui.Panels;
     auto& B = menu.Ui.Buttons;
@@ -140,6 +309,18 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
     ObjectBuilder openQuit = button(column, "Btn_Quit", Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -174), Vec2(360, 70),
                                     "QUIT", 28);
     B.VehicleSelection = &play.object();
+    // Lower right, above the classic garage's entry: the coin garage's, then
+    // the store links (which go to the scene's UiManager, the routers' default target).
+    ObjectBuilder openCoins = button(main, "Btn_CoinGarage", Vec2(1, 0), Vec2(1, 0), Vec2(-24, 100), Vec2(300, 64),
+                                     "COIN GARAGE", 26);
+    openCoins->getComponent<UiButtonHandler>()->EnumFunctionToCall = Target::None;
+    for (const auto& link : {std::pair<const char*, const char*>{"Btn_RateUs", "RATE US"},
+                             std::pair<const char*, const char*>{"Btn_MoreGames", "MORE GAMES"}}) {
+        const bool left = std::string(link.first) == "Btn_RateUs";
+        ObjectBuilder b = button(main, link.first, Vec2(1, 0), Vec2(1, 0), Vec2(left ? -178.0f : -24.0f, 176),
+                                 Vec2(146, 56), link.second, 20);
+        b->getComponent<UiButtonHandler>()->EnumFunctionToCall = Target::UiManager;
+    }
 
     // ---------------------------------------------------------- vehicle selection
     ObjectBuilder garage = root.child("VehicleSelection").stretch().active(false);
@@ -191,46 +372,25 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
     B.LevelSelection = &chooseLevel.object();
 
     // Paint and wheel buttons, one per catalogue entry in entry order, in a strip above the boxes.
-    auto strip = [&](const std::string& name, int count, bool isPaint) {
-        const float cell = 70;  // room for the chosen button's larger scale (1.3 x 52)
-        ObjectBuilder panel = garage.child(name)
-                                  .rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 236),
-                                        Vec2(cell * static_cast<float>(count) + 16, 84))
-                                  .image(kPanel, "", false)
-                                  .active(false);
-        ObjectBuilder parent = panel.child(isPaint ? "VehicleColors" : "VehicleWheels").stretch();
-        for (int i = 0; i < count; ++i) {
-            const std::string id = std::to_string(i + 1);
-            ObjectBuilder b = button(parent, (isPaint ? "Btn_Paint (" : "Btn_Wheel (") + id + ")", Vec2(0, 0.5f),
-                                     Vec2(0, 0.5f), Vec2(8 + cell * static_cast<float>(i) + 9, 0), Vec2(52, 52), "",
-                                     20, Color(0.2f, 0.2f, 0.22f, 1),
-                                     isPaint ? Function::FncChangeVehicleColor : Function::FncChangeVehicleWheels);
-            ObjectBuilder swatch = b.child(isPaint ? "Swatch" : "Picture")
-                                       .rect(Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(40, 40))
-                                       .image(isPaint ? kWhite : Color(0.75f, 0.75f, 0.78f, 1),
-                                              isPaint ? "" : "wheel_" + id, false);
-            if (!isPaint) swatch.child("Number").stretch().label(id, 20, Color(0.1f, 0.1f, 0.1f, 1));
-            ObjectBuilder tag = b.child("PriceTag").rect(Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 2), Vec2(48, 16))
-                                    .image(Color(0, 0, 0, 0.7f), "", false);
-            tag.child("Caption").stretch().label("$", 14, kGold);
-            if (isPaint) {
-                auto& c = b.add<UiVehicleColor>();
-                c.ImgColor = swatch->getComponent<eng::Image>();
-                c.PriceTag = &tag.object();
-            } else {
-                auto& w = b.add<UiVehicleWheel>();
-                w.ImgWheel = swatch->getComponent<eng::Image>();
-                w.PriceTag = &tag.object();
-            }
-        }
-        return std::pair<ObjectBuilder, ObjectBuilder>(panel, parent);
+    auto entryButton = [](bool isPaint) {
+        return [isPaint](ObjectBuilder& parent, const std::string& name, const Vec2& at, int) {
+            return button(parent, name, Vec2(0, 0.5f), Vec2(0, 0.5f), at, Vec2(52, 52), "", 20,
+                          Color(0.2f, 0.2f, 0.22f, 1),
+                          isPaint ? Function::FncChangeVehicleColor : Function::FncChangeVehicleWheels);
+        };
     };
-    auto [paintPanel, paintParent] = strip("Paints", paints, true);
-    auto [wheelPanel, wheelParent] = strip("Wheels", wheels, false);
+    Strip paintStrip = strip(garage, "Paints", paints, true, entryButton(true));
+    Strip wheelStrip = strip(garage, "Wheels", wheels, false, entryButton(false));
+    ObjectBuilder paintPanel = paintStrip.panel, paintParent = paintStrip.parent;
+    ObjectBuilder wheelPanel = wheelStrip.panel, wheelParent = wheelStrip.parent;
     P.Paints = &paintPanel.object();
     P.Wheels = &wheelPanel.object();
     menu.VehicleColorsParent = &paintParent.object();
     menu.VehicleWheelsParent = &wheelParent.object();
+
+    // ---------------------------------------------------------- coin vehicle selection
+    ObjectBuilder coinPanel = main, coinBack = main, coinPlay = main;
+    UiVehicleSelection& coin = buildCoinGarage(root, menu, bank.object(), paints, wheels, &coinPanel, &coinBack, &coinPlay);
 
     // ---------------------------------------------------------- level selection
     ObjectBuilder levels = root.child("LevelSelection").stretch().active(false);
@@ -338,6 +498,20 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
                                   "YES", 28, kAccent, Function::FncBuyItem);
     ObjectBuilder buyNo = button(buyBox, "Btn_BuyNo", Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(120, 24), Vec2(200, 66),
                                  "NO", 28, kButton, Function::FncBuyItem);
+    // One confirmation for two controllers: its answers go to the one that
+    // prepared the open purchase, never to both.
+    for (ObjectBuilder* answer : {&buyYes, &buyNo}) {
+        auto& router = *(*answer)->getComponent<UiButtonHandler>();
+        router.EnumFunctionToCall = Target::None;
+        eng::Ref<UiVehicleSelection> coinRef(&coin);
+        eng::Ref<UiMainMenu> menuRef(&menu);
+        eng::Ref<eng::GameObject> self(&answer->object());
+        router.EventsToCall.add(answer->object(), [coinRef, menuRef, self] {
+            if (!self) return;
+            if (coinRef && coinRef->purchasePrepared()) coinRef->FncPurchaseCompleted(self->transform());
+            else if (menuRef) menuRef->FncPurchaseCompleted(self->transform());
+        });
+    }
 
     // ---------------------------------------------------------- not enough money
     ObjectBuilder cashBox = main;
@@ -347,6 +521,7 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
           "Drive a run to earn more cash.", 24, kWhite);
     ObjectBuilder cashOk = button(cashBox, "Btn_FreeCashOk", Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 24),
                                   Vec2(200, 66), "OK", 28, kAccent);
+    freeCash.add<UiOfferReturn>().selection = &coin;
 
     // ---------------------------------------------------------- the routers' lists
     eng::GameObject* mainPanel = &main.object();
@@ -363,6 +538,35 @@ UiMainMenu& MenuInterface::build(eng::Engine& engine, int paints, int wheels) {
     wire(buyYes, {}, {&buyPanel.object()});
     wire(buyNo, {}, {&buyPanel.object()});
     wire(cashOk, {}, {&freeCash.object()});
+    eng::GameObject* coinControls = &coin.gameObject();
+    wire(openCoins, {&coinPanel.object(), coinControls}, {mainPanel});
+    wire(coinBack, {mainPanel}, {&coinPanel.object()});
+    // The coin garage's car is the one the level runs.
+    wire(coinPlay, {levelPanel}, {&coinPanel.object()});
+    coinPlay->getComponent<UiButtonHandler>()->EventsToCall.add(coinPlay.object(), [] {
+        SO_PlayerVehicles* vehicles = SO_PlayerVehicles::Instance();
+        if (vehicles && UiVehicleSelection::carIndex >= 0 &&
+            static_cast<std::size_t>(UiVehicleSelection::carIndex) < vehicles->ClsCars.size())
+            vehicles->CurVehicleId = UiVehicleSelection::carIndex;
+    });
+
+    // The scene's UiManager: the store links' target, with the garage references it keeps.
+    auto& manager = root.add<UiManager>();
+    manager.ClsUi.ClsPanels.MainMenu = mainPanel;
+    manager.ClsUi.ClsPanels.VehicleSelection = garagePanel;
+    manager.ClsUi.ClsPanels.MapSelection = levelPanel;
+    manager.ClsUi.ClsPanels.PaintsParent = &paintPanel.object();
+    manager.ClsUi.ClsPanels.WheelsParent = &wheelPanel.object();
+    manager.ClsUi.ClsPanels.Buy = &buyPanel.object();
+    manager.ClsUi.ClsPanels.FreeCash = &freeCash.object();
+    manager.ClsUi.ClsTexts.CarPriceDisplay = T.Price;
+    manager.ClsUi.ClsTexts.CarSpeedDisplay = T.Speed;
+    manager.ClsUi.ClsTexts.CarHandlingDisplay = T.Handling;
+    manager.ClsUi.ClsTexts.CarBrakesDisplay = T.Brakes;
+    manager.ClsUi.ClsTexts.PaintParent = T.Paints;
+    manager.ClsUi.ClsTexts.WheelsParent = T.Wheels;
+    manager.ClsUi.ClsOtherUi.PriceTag = &priceTag.object();
+    manager.ClsUi.ClsOtherUi.ParentPaints = &paintParent.object();
     return menu;
 }
 

@@ -7,6 +7,7 @@ class Engine;
 }
 
 class UiMainMenu;
+class UiVehicleSelection;
 
 namespace content {
 
@@ -17,12 +18,17 @@ namespace content {
 // window shows the same controls without overlap.
 class MenuInterface {
 public:
+    // The coin vehicle selection's panel (UiVehicleSelection on its "Controls").
+    static constexpr const char* coinGarageName = "CoinVehicleSelection";
+
     // The level buttons' captions, in button order ("Btn_Level (1)" first).
     static const std::vector<std::string>& levelCaptions();
 
     // Builds the canvas and fills `menu.Ui` and the paint and wheel parents.
     // `paints` and `wheels` are the button counts (one per catalogue entry).
     static UiMainMenu& build(eng::Engine& engine, int paints, int wheels);
+    // The coin vehicle selection built with the menu, or nullptr.
+    static UiVehicleSelection* coinGarage(UiMainMenu& menu);
 };
 
 }  // namespace content

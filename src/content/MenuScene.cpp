@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classic_menus/GarageSwitch.h"
+#include "classic_menus/LightChangeMenu.h"
 #include "classic_menus/ShowroomPlatformRotate.h"
 #include "classic_menus/levelSelection.h"
 #include "classic_menus/menuCarWheels.h"
@@ -19,6 +20,7 @@
 #include "data/Prefs.h"
 #include "data/SO_PlayerVehicles.h"
 #include "menu_screens/UiMainMenu.h"
+#include "menu_screens/UiVehicleSelection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefStore.h"
@@ -128,6 +130,17 @@ eng::GameObject& showroom(eng::Engine& engine, const std::shared_ptr<ContentLibr
         .mesh(wallMesh(), {lib.material("ShowroomWall", Color(0.1f, 0.11f, 0.15f)),
                            lib.material("ShowroomStrip", Color(0.95f, 0.5f, 0.15f), ContentLibrary::unlit)});
 
+    // A light panel on the back wall that swells a little as the showroom opens.
+    ObjectBuilder lamp = walls.child("LightPanel").at(-2.2f, 2.6f, -8.8f);
+    lamp.mesh(ContentLibrary::mesh("ShowroomLightPanel",
+                                   [] {
+                                       MeshBuilder b("ShowroomLightPanel");
+                                       b.box(Vec3(0), Vec3(2.4f, 0.5f, 0.04f));
+                                       return b.build();
+                                   }),
+              lib.material("ShowroomLightPanel", Color(1, 0.93f, 0.8f), ContentLibrary::unlit));
+    lamp.add<LightChangeMenu>();
+
     ObjectBuilder platform(engine, "CarPlatform");
     platform.at(0, MenuScene::platformRestHeight, 0).euler(0, 4.8f, 0);
     platform.mesh(platformMesh(), {lib.material("PlatformMetal", Color(0.3f, 0.31f, 0.34f)),
@@ -232,12 +245,15 @@ void MenuScene::buildMenu(eng::Engine& engine, const std::shared_ptr<ContentLibr
             if (car.SO_VehicleWheels) wheels = std::max(wheels, car.SO_VehicleWheels->ClsWheels.size());
     UiMainMenu& menu = MenuInterface::build(engine, static_cast<int>(paints), static_cast<int>(wheels));
     const eng::Ref<eng::GameObject> platform(&showroom(engine, library, catalogue, menu, classic, steps));
+    UiVehicleSelection* coin = MenuInterface::coinGarage(menu);
+    if (coin) coin->carPlatform = platform;
     // After the cars: the classic menu takes the showroom's models.
     steps.add([&engine, library, platform, camera = eng::Ref<eng::GameObject>(&mainCamera),
                menuRef = eng::Ref<UiMainMenu>(&menu), classic] {
         if (!platform || !camera || !menuRef) return;
         std::vector<eng::GameObject*> models;
         for (const auto& m : menuRef->Vehicles) models.push_back(m.get());
+        if (UiVehicleSelection* coin = MenuInterface::coinGarage(*menuRef.get())) coin->Vehicles = menuRef->Vehicles;
         ClassicMenuScene::build(engine, *library, models, *platform.get(), *camera.get(), *menuRef.get(), classic);
         LoadingPanel::build(engine);
         music(engine, *library);

@@ -7,6 +7,7 @@
 #include "platform/core/ClassStateRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/TextMesh.h"
+#include "platform/ui/Text.h"
 
 eng::Ref<TotalCoins> TotalCoins::staticInstance;
 
@@ -43,4 +44,8 @@ void TotalCoins::UpdateCoins() {
     showBalance();
 }
 
-void TotalCoins::showBalance() { setText(coinsTxt, balanceShown_.Int(totalCoins)); }
+void TotalCoins::showBalance() {
+    const std::string& shown = balanceShown_.Int(totalCoins);
+    setText(coinsTxt, shown);
+    setText(coinsLabel, shown);
+}

@@ -4,17 +4,19 @@
 #include "platform/core/Ref.h"
 
 namespace eng {
+class Text;
 class TextMesh;
-}
+}  // namespace eng
 
-// The coin balance: mirrors "TotalCoins" and shows it on a 3D label. Every
+// The coin balance: mirrors "TotalCoins" and shows it on a label. Every
 // caller reaches the live component through staticInstance.
 class TotalCoins : public eng::Component {
 public:
     // The in-memory copy garages compare prices against.
     int totalCoins = 0;
-    // Set in the scene.
+    // Set in the scene: the 3D label, or an interface label where a panel shows the balance.
     eng::Ref<eng::TextMesh> coinsTxt;
+    eng::Ref<eng::Text> coinsLabel;
 
     static eng::Ref<TotalCoins> staticInstance;  // none at program start
 

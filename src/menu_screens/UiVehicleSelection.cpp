@@ -85,6 +85,7 @@ void UiVehicleSelection::onStart() {
     FncShowCarInfo();
     zStart();
     GetVehicleButtonColors();
+    started_ = true;
 }
 
 void UiVehicleSelection::zStart() {
@@ -108,10 +109,22 @@ void UiVehicleSelection::GetVehicleButtonColors() {
 }
 
 void UiVehicleSelection::onEnable() {
+    // Coming back after the first start: the showroom is shared with the panel
+    // main menu, so this controller's car is shown again.
+    if (started_) {
+        showOnly(carIndex);
+        FncShowCarInfo();
+    }
     if (carIndex == 0) return;
     const bool owned = engine().prefs().getInt(Prefs::CarPurchasedKey(static_cast<std::size_t>(carIndex)), 0) == 1;
     setActive(Ui.Buttons.Play, owned);
     setActive(Ui.Buttons.Buy, !owned);
+}
+
+void UiVehicleSelection::FncOfferClosed() {
+    if (!awayForOffer_) return;
+    awayForOffer_ = false;
+    gameObject().setActive(true);
 }
 
 void UiVehicleSelection::onFixedUpdate() {
@@ -178,7 +191,18 @@ void UiVehicleSelection::FncShowCarInfo() {
     eng::GameObject* m = model();
     carTransformName = m ? m->name() : std::string();
     prefs.setInt(Prefs::selectedCarIndex, carIndex);
-    if (m) ShowroomCar::paint(*m, prefs.getString(Prefs::CarColorKey(n), ""));
+    if (m) {
+        // Before any classic paint is stored (the classic set-up has not run),
+        // the car wears the catalogue's applied paint.
+        std::string paint;
+        if (SO_PlayerVehicles::ClassCars* c = catalogueCar(carIndex); c && c->SO_VehicleColors) {
+            const auto& entries = c->SO_VehicleColors->ClsColors;
+            const int id = c->SO_VehicleColors->CurColorId;
+            if (id >= 0 && static_cast<std::size_t>(id) < entries.size())
+                paint = m->name() + "_" + entries[static_cast<std::size_t>(id)].Name;
+        }
+        ShowroomCar::paint(*m, prefs.getString(Prefs::CarColorKey(n), paint));
+    }
     if (carIndex == static_cast<int>(Vehicles.size()) - 1) setActive(Ui.Buttons.NextVehicle, false);
     if (carIndex == 0) setActive(Ui.Buttons.PrevVehicle, false);
     if (prefs.getInt(Prefs::CarUpgradedKey(n, "Speed"), 0) > 2) setActive(Ui.Buttons.UpgradeSpeed, false);
@@ -243,6 +267,7 @@ void UiVehicleSelection::showPreviouscar() { switchCar(false); }
 bool UiVehicleSelection::shortOf(int price) {
     if (coins() >= price) return false;
     if (uiMainMenu) setActive(uiMainMenu->Ui.Panels.FreeCash, true);
+    awayForOffer_ = true;
     gameObject().setActive(false);
     return true;
 }
@@ -363,6 +388,17 @@ void UiVehicleSelection::FncPurchaseCompleted(eng::Transform& node) {
 void UiVehicleSelection::UpdateCarColor(int entry) {
     for (std::size_t j = 0; j < VehicleColors.size(); ++j)
         mark(VehicleColors[j].get(), btnColorOrgScale, static_cast<int>(j) == entry);
+    // The chosen paint is the one the car wears from now on: its classic key
+    // (which the refresh paints the model from) and the catalogue's choice.
+    SO_PlayerVehicles::ClassCars* car = catalogueCar(carIndex);
+    const eng::GameObject* m = model();
+    if (car && m && car->SO_VehicleColors && entry >= 0 &&
+        static_cast<std::size_t>(entry) < car->SO_VehicleColors->ClsColors.size()) {
+        const std::string& word = car->SO_VehicleColors->ClsColors[static_cast<std::size_t>(entry)].Name;
+        engine().prefs().setString(Prefs::CarColorKey(static_cast<std::size_t>(carIndex)), m->name() + "_" + word);
+        car->SO_VehicleColors->CurColorId = entry;
+        car->SO_VehicleColors->FncSaveChosen(car->PlayerCar.Name);
+    }
     ShowHidePaintPriceTags();
     FncShowCarInfo();
 }
@@ -391,6 +427,8 @@ void UiVehicleSelection::UpdateCarWheels(int entry) {
                 child->transform().setEulerAngles(eng::Vec3(0, -100, 0));
     }
     selectedCarWheels = wheels;
+    car->SO_VehicleWheels->CurWheelsId = entry;
+    car->SO_VehicleWheels->FncSaveChosen(car->PlayerCar.Name);
     engine().prefs().setString(Prefs::CarWheelsKey(static_cast<std::size_t>(std::max(carIndex, 0))), wheelSetName);
     if (eng::Ref<eng::GameObject>* slot = menuCarWheels::slot(carIndex)) *slot = wheels;
     ShowHideWheelsPriceTags();

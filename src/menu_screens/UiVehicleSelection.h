@@ -73,6 +73,11 @@ public:
     void showPreviouscar();
     // "Btn_BuyYes" completes the purchase prepared here; "Btn_BuyNo" drops it.
     void FncPurchaseCompleted(eng::Transform& node);
+    // Whether the open confirmation is for a purchase prepared here (so its
+    // answers come here, not to the panel main menu).
+    bool purchasePrepared() const { return prepared_; }
+    // The not-enough-money panel it opened has closed: this controller shows again.
+    void FncOfferClosed();
 
     void FncShowCarInfo();
 
@@ -86,6 +91,8 @@ private:
     int pendingColor_ = -1;
     int pendingWheels_ = -1;
     bool prepared_ = false;
+    bool awayForOffer_ = false;  // hidden while the not-enough-money panel it opened shows
+    bool started_ = false;
 
     void ShowNextVehicle();
     void ShowPrevVehicle();

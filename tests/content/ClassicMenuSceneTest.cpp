@@ -10,6 +10,8 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/system/AppServices.h"
 #include "platform/ui/Ui.h"
@@ -62,6 +64,7 @@ protected:
 TEST_F(ClassicMenuContent, ThePanelMenuSwitchesToTheClassicMenusAndBackAndTheChoiceIsKept) {
     open();
     EXPECT_FALSE(showing("MainMenuScreen"));
+    EXPECT_EQ(engine.find("ShowcaseLight"), nullptr) << "the showcase light is the classic menus'";
     ASSERT_TRUE(engine.ui().tap("Btn_ClassicGarage"));
     frames(8);
     EXPECT_EQ(engine.prefs().getInt("ClassicGarage"), 1);
@@ -71,6 +74,16 @@ TEST_F(ClassicMenuContent, ThePanelMenuSwitchesToTheClassicMenusAndBackAndTheCho
     // A new launch opens on the classic menus again.
     open();
     EXPECT_TRUE(showing("MainMenuScreen"));
+    // The steering keys slide the showcase light along the floor (at most a unit a second).
+    eng::GameObject* light = engine.find("ShowcaseLight");
+    ASSERT_NE(light, nullptr);
+    const float z = light->transform().position().z;
+    engine.input().queueKey(eng::Key::D, true);
+    frames(30);
+    engine.input().queueKey(eng::Key::D, false);
+    frames(1);
+    EXPECT_GT(light->transform().position().z - z, 0.25f);
+    EXPECT_LT(light->transform().position().z - z, 0.51f);
     tap("MainMenuScreen/panelMenu");
     frames(8);
     EXPECT_EQ(engine.prefs().getInt("ClassicGarage"), 0);
@@ -106,6 +119,52 @@ TEST_F(ClassicMenuContent, GarageBuysAPaintWithCoinsAndHandsTheLevelToTheSpinner
     tap("LevelSelection/city");
     EXPECT_EQ(levelSelection::levelName, "City");
     EXPECT_TRUE(showing("LoadingSpin"));
+    EXPECT_EQ(problems(), "");
+}
+
+// The garage's reset (a refresh on release, its plate the fourth button look) and the
+// level selection's two press-only buttons (a bounce, nothing else).
+TEST_F(ClassicMenuContent, GarageResetRefreshesAndTheLevelSelectionsDayAndSunnyOnlyBounce) {
+    engine.prefs().setInt("ClassicGarage", 1);
+    open();
+    frames(40);
+    tap("MainMenuScreen/Buttons/Play");
+    ASSERT_TRUE(showing("CarSelection/Controls/reset"));
+    carSelection* garage = object("CarSelection")->getComponent<carSelection>();
+    ASSERT_EQ(garage->buttonRenders.size(), 6u);
+    ASSERT_TRUE(garage->buttonRenders[5]);
+    EXPECT_EQ(&garage->buttonRenders[5]->gameObject(), object("CarSelection/Controls/reset/Face"));
+    engine.prefs().setInt("car0Speed", 60);  // written behind the garage's back
+    auto pressAt = [&](const std::string& path, bool down) {
+        eng::Camera* cam = object("ClassicUICamera")->getComponent<eng::Camera>();
+        const eng::Vec3 p = cam->worldToScreenPoint(object(path)->transform().position());
+        engine.input().queuePointerButton(down, eng::Vec2(p.x, p.y));
+        frames(1);
+    };
+    pressAt("CarSelection/Controls/reset", true);
+    EXPECT_EQ(garage->carSpeedDisplayText->text, "Speed: 25%");
+    pressAt("CarSelection/Controls/reset", false);
+    frames(1);
+    EXPECT_EQ(garage->buttonRenders[5]->material()->mainTexture(), garage->buttonTexture[0]);
+    EXPECT_EQ(garage->carSpeedDisplayText->text, "Speed: 60%");
+    EXPECT_TRUE(showing("CarSelection"));
+
+    tap("CarSelection/Controls/play");
+    ASSERT_TRUE(showing("LevelSelection"));
+    for (const char* name : {"dayLight", "Sunny"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("LevelSelection/") + name;
+        ASSERT_TRUE(showing(path));
+        const eng::Vec3 rest = object(path)->transform().localScale();
+        pressAt(path, true);
+        frames(6);
+        EXPECT_GT(object(path)->transform().localScale().x, rest.x + 0.05f) << "it bounces while pressed";
+        pressAt(path, false);
+        frames(30);
+        EXPECT_NEAR(object(path)->transform().localScale().x, rest.x, 1e-4f);
+        EXPECT_TRUE(showing("LevelSelection")) << "and nothing else happens";
+        EXPECT_EQ(levelSelection::levelName, "");
+    }
     EXPECT_EQ(problems(), "");
 }
 

@@ -4,11 +4,16 @@
 #include "classic_menus/menuCarWheels.h"
 #include "data/SO_PlayerVehicles.h"
 #include "menu_screens/UiMainMenu.h"
+#include "menu_screens/UiVehicleSelection.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/input/Input.h"
 #include "platform/system/AppServices.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
+#include "data/TotalCoins.h"
+#include "data/ProductData.h"
+#include "platform/core/Transform.h"
 #include "shell/SceneLoader.h"
 
 namespace {
@@ -88,6 +93,19 @@ TEST_F(ContentMenuScene, GivesTheMenuEveryPanelAndTheShowroom) {
     EXPECT_EQ(menu->VehicleColors.size(), cars.ClsCars[0].SO_VehicleColors->ClsColors.size());
     EXPECT_EQ(menu->VehicleWheels.size(), cars.ClsCars[0].SO_VehicleWheels->ClsWheels.size());
     EXPECT_NEAR(platformHeight(), 14.26f, 0.01f);
+    // The wall's light panel has swollen to its size.
+    eng::GameObject* lamp = &engine.find("ShowroomWalls")->transform().find("LightPanel")->gameObject();
+    EXPECT_NEAR(lamp->transform().localScale().x, 1.26f, 0.01f);
+    // The store links go through the scene's UiManager.
+    std::vector<std::string> opened;
+    engine.app().setUrlOpener([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    ASSERT_TRUE(engine.ui().tap("Btn_RateUs"));
+    ASSERT_TRUE(engine.ui().tap("Btn_MoreGames"));
+    EXPECT_EQ(opened, (std::vector<std::string>{ProductData::LinkRateUs, ProductData::LinkMoreGames}));
+    engine.app().setUrlOpener(nullptr);
     EXPECT_EQ(problems(), "");
 }
 
@@ -138,6 +156,84 @@ TEST_F(ContentMenuScene, BuyACarAndStartALevelByTaps) {
     EXPECT_TRUE(loader->loadingPanel->activeSelf());
     for (int i = 0; i < 120 && engine.scenes().activeName() == "MainMenu"; ++i) frames(1);
     EXPECT_EQ(engine.scenes().activeName(), "Desert");
+    EXPECT_EQ(problems(), "");
+}
+
+// The coin garage: the panel vehicle selection on the coin balance, run by
+// UiVehicleSelection: a car and a paint bought with coins through the shared
+// confirmation, a purchase the coins do not cover, and on to a level.
+TEST_F(ContentMenuScene, CoinGarageBuysWithCoinsThroughTheSharedConfirmation) {
+    openMenu(777);
+    engine.prefs().setInt("TotalCoins", 20000);
+    const SO_PlayerVehicles& cars = *SO_PlayerVehicles::Instance();
+    const int price = cars.ClsCars[1].Price;
+    ASSERT_LE(price + 2000, 20000);
+    eng::GameObject* bank = menu->Ui.Texts.MoneyInBank->gameObject().parent();
+    auto shown = [&](const char* name) {
+        for (const auto& r : engine.ui().reachableReceivers())
+            if (r.object->name() == name) return true;
+        return false;
+    };
+    auto tap = [&](const char* name) {
+        ASSERT_TRUE(engine.ui().tap(name)) << name;
+        frames(2);
+    };
+
+    tap("Btn_CoinGarage");
+    UiVehicleSelection* coin = UiVehicleSelection::Static.get();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_FALSE(menu->Ui.Panels.MainMenu->activeSelf());
+    EXPECT_FALSE(bank->activeInHierarchy()) << "the coin balance shows instead of the bank's";
+    eng::Text* balance = coin->gameObject().parent()->transform().find("Coins/TotalCoins")->gameObject().getComponent<eng::Text>();
+    EXPECT_EQ(balance->text(), "20000");
+    tap("Btn_NextVehicle");
+    for (int i = 0; i < 600 && (ShowroomPlatformRotate::goDown || ShowroomPlatformRotate::ComeUp); ++i) frames(1);
+    EXPECT_EQ(UiVehicleSelection::carIndex, 1) << "the coin garage switches its own car";
+    EXPECT_EQ(UiMainMenu::carIndex, 0) << "and the panel menu's stays";
+    EXPECT_TRUE(menu->Vehicles[1]->activeSelf());
+    EXPECT_EQ(engine.prefs().getInt("selectedCarIndex", -1), 1);
+
+    // The car: the confirmation's YES goes to the coin garage alone.
+    tap("buycar");
+    ASSERT_TRUE(menu->Ui.Panels.Buy->activeSelf());
+    EXPECT_EQ(menu->Ui.Texts.Cost->text(), " " + std::to_string(price) + " $ ?");
+    tap("Btn_BuyYes");
+    EXPECT_FALSE(menu->Ui.Panels.Buy->activeSelf());
+    EXPECT_TRUE(coin->gameObject().activeInHierarchy());
+    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 20000 - price);
+    EXPECT_EQ(engine.prefs().getInt("iscar1Purchased"), 1);
+    EXPECT_TRUE(cars.ClsCars[1].Unlocked);
+    EXPECT_EQ(engine.prefs().getInt("MoneyInBank"), 777) << "the bank is not touched";
+    EXPECT_EQ(balance->text(), std::to_string(20000 - price));
+
+    // A paint: bought, worn and stored as the car's classic paint.
+    tap("Btn_Paints");
+    ASSERT_TRUE(coin->Ui.Panels.Paints->activeSelf());
+    tap("Btn_Paint (2)");
+    ASSERT_TRUE(menu->Ui.Panels.Buy->activeSelf());
+    tap("Btn_BuyYes");
+    const std::string name = menu->Vehicles[1]->name();
+    const std::string word = cars.ClsCars[1].SO_VehicleColors->ClsColors[1].Name;
+    EXPECT_TRUE(cars.ClsCars[1].SO_VehicleColors->ClsColors[1].Unlocked);
+    EXPECT_EQ(engine.prefs().getString("Car1Color"), name + "_" + word);
+    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 20000 - price - 2000);
+
+    // Short of coins: the not-enough-money panel, and its OK comes back here.
+    engine.prefs().setInt("TotalCoins", 100);
+    TotalCoins::staticInstance->UpdateCoins();
+    tap("upgradeSpeed");
+    EXPECT_TRUE(menu->Ui.Panels.FreeCash->activeSelf());
+    EXPECT_FALSE(menu->Ui.Panels.Buy->activeSelf());
+    EXPECT_FALSE(coin->gameObject().activeInHierarchy());
+    tap("Btn_FreeCashOk");
+    EXPECT_TRUE(coin->gameObject().activeInHierarchy());
+    EXPECT_TRUE(shown("upgradeSpeed"));
+
+    // Select level: the panel's level selection, with the coin garage's car.
+    tap("play");
+    EXPECT_TRUE(menu->Ui.Panels.LevelSelection->activeSelf());
+    EXPECT_TRUE(bank->activeInHierarchy());
+    EXPECT_EQ(cars.CurVehicleId, 1);
     EXPECT_EQ(problems(), "");
 }
 
@@ -224,10 +320,15 @@ TEST_F(ContentMenuScene, EveryScreenFitsLandscapeAndPortraitWindows) {
     std::vector<std::string> garage{"Btn_MainMenu", "Btn_NextVehicle", "Btn_UpgradeSpeed", "Btn_UpgradeHandling",
                                     "Btn_UpgradeBrakes", "Btn_Paints", "Btn_Wheels", "Btn_LevelSelection"};
     for (int i = 1; i <= 9; ++i) garage.push_back("Btn_Paint (" + std::to_string(i) + ")");
+    std::vector<std::string> coinGarage{"back", "Btn_NextVehicle", "upgradeSpeed", "upgradeHandling", "upgradeBrakes",
+                                        "Btn_Paints", "Btn_Wheels", "play"};
+    for (int i = 1; i <= 9; ++i) coinGarage.push_back("Btn_Paint (" + std::to_string(i) + ")");
     std::vector<std::string> levels{"Btn_VehicleSelection"};
     for (int i = 1; i <= 9; ++i) levels.push_back("Btn_Level (" + std::to_string(i) + ")");
     const Screen screens[] = {
-        {"main menu", {}, {"Btn_VehicleSelection", "Btn_Settings", "Btn_Quit", "Btn_ClassicGarage"}},
+        {"main menu", {}, {"Btn_VehicleSelection", "Btn_Settings", "Btn_Quit", "Btn_ClassicGarage", "Btn_CoinGarage",
+                           "Btn_RateUs", "Btn_MoreGames"}},
+        {"coin garage with paints", {"Btn_CoinGarage", "Btn_Paints"}, coinGarage},
         {"garage with paints", {"Btn_VehicleSelection", "Btn_Paints"}, garage},
         {"levels", {"Btn_VehicleSelection", "Btn_LevelSelection"}, levels},
         {"settings", {"Btn_Settings"},
