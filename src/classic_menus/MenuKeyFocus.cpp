@@ -60,21 +60,24 @@ const MenuKeyFocus::Candidate* MenuKeyFocus::first(const std::vector<Candidate>&
 void MenuKeyFocus::focus(eng::GameObject* object) { focused_ = eng::Ref<eng::GameObject>(object); }
 
 void MenuKeyFocus::place(const std::vector<Candidate>& all) {
-    eng::GameObject* line = outline.get();
-    if (!line) return;
     const Candidate* target = nullptr;
     if (shown_)
         for (const Candidate& c : all)
             if (c.object == focused_.get()) target = &c;
-    if (!target) {
-        if (line->activeSelf()) line->setActive(false);
-        return;
-    }
     // Just behind the button (the camera looks along +z), a margin wider all round.
-    line->transform().setPosition(target->centre + eng::Vec3(0, 0, 0.05f));
-    line->transform().setRotation(target->object->transform().rotation());
-    line->transform().setLocalScale(eng::Vec3(target->size.x + 2 * margin, target->size.y + 2 * margin, 1));
-    if (!line->activeSelf()) line->setActive(true);
+    auto fit = [target](eng::GameObject* plate, float rim, float behind) {
+        if (!plate) return;
+        if (!target) {
+            if (plate->activeSelf()) plate->setActive(false);
+            return;
+        }
+        plate->transform().setPosition(target->centre + eng::Vec3(0, 0, behind));
+        plate->transform().setRotation(target->object->transform().rotation());
+        plate->transform().setLocalScale(eng::Vec3(target->size.x + 2 * rim, target->size.y + 2 * rim, 1));
+        if (!plate->activeSelf()) plate->setActive(true);
+    };
+    fit(outline.get(), margin, 0.06f);
+    fit(gap.get(), gapMargin, 0.035f);
 }
 
 eng::GameObject* MenuKeyFocus::move(int x, int y) {

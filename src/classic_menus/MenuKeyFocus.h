@@ -24,6 +24,10 @@ public:
     eng::Ref<eng::Camera> uiCamera;
     eng::Ref<eng::GameObject> outline;  // a unit plate, scaled to the focused button
     float margin = 0.12f;               // of the outline around the button, in units
+    // An optional second unit plate between the button and the outline, so the
+    // rim reads on a button of the outline's own colour.
+    eng::Ref<eng::GameObject> gap;
+    float gapMargin = 0.05f;
     // When the focus has to start afresh (a screen opened), it goes to the
     // button it last left that is reachable again, else to the first of these
     // names that is reachable, else to the top-left button.
