@@ -111,25 +111,31 @@ eng::GameObject* MenuKeyFocus::move(int x, int y) {
     return focused_.get();
 }
 
+bool MenuKeyFocus::tap(const Candidate& c) {
+    if (tapping_) return false;
+    // The input applies one change of the button a frame: pressed on the next, released on the one after.
+    eng::Input& in = engine().input();
+    in.queuePointerButton(true, c.point);
+    in.queuePointerButton(false, c.point);
+    tapping_ = true;
+    return true;
+}
+
 bool MenuKeyFocus::press() {
     eng::GameObject* target = focused_.get();
-    if (!target || tapping_) return false;
-    for (const Candidate& c : candidates()) {
-        if (c.object != target) continue;
-        // The input applies one change of the button a frame: pressed on the next, released on the one after.
-        eng::Input& in = engine().input();
-        in.queuePointerButton(true, c.point);
-        in.queuePointerButton(false, c.point);
-        tapping_ = true;
-        return true;
-    }
+    if (!target) return false;
+    for (const Candidate& c : candidates())
+        if (c.object == target) return tap(c);
     return false;
 }
 
-void MenuKeyFocus::onEnable() { engine().input().setGamepadBIsBack(true); }
+void MenuKeyFocus::onEnable() {
+    if (gamepadBIsBack) engine().input().setGamepadBIsBack(true);
+    shown_ = arrows && focusAtOnce;
+}
 
 void MenuKeyFocus::onDisable() {
-    engine().input().setGamepadBIsBack(false);
+    if (gamepadBIsBack) engine().input().setGamepadBIsBack(false);
     focused_ = eng::Ref<eng::GameObject>();
     left_.clear();
     shown_ = false;
@@ -140,12 +146,21 @@ void MenuKeyFocus::onDisable() {
 
 void MenuKeyFocus::onUpdate() {
     eng::Input& in = engine().input();
-    in.setGamepadBIsBack(true);
+    if (gamepadBIsBack) in.setGamepadBIsBack(true);
     if (tapping_) {
         if (in.pointerUp()) tapping_ = false;  // our press landed last frame, its release now
     } else if (in.pointerDown() || in.touchCount() > 0) {
         shown_ = false;  // a pointer user sees no focus
     }
+    if (!backButtons.empty() && (in.backKeyDown() || (backKey != eng::Key::Unknown && in.getKeyDown(backKey)))) {
+        const std::vector<Candidate> all = candidates();
+        const Candidate* target = nullptr;
+        for (const std::string& name : backButtons)
+            for (const Candidate& c : all)
+                if (!target && c.object->name() == name) target = &c;
+        if (target) tap(*target);
+    }
+    if (!arrows) return;
     // The pad's A and B also hold Up and Down; their presses are not moves.
     const bool padButton = in.getKeyDown(eng::Key::GamepadA) || in.getKeyDown(eng::Key::GamepadB);
     int x = 0, y = 0;
@@ -178,11 +193,14 @@ void MenuKeyFocus::onUpdate() {
         focus(start ? start->object : nullptr);
         picked_ = true;
     }
-    if (in.getKeyDown(eng::Key::Enter) || in.getKeyDown(eng::Key::GamepadA)) {
+    if (in.getKeyDown(eng::Key::Enter) || in.getKeyDown(eng::Key::GamepadA) ||
+        (pressKey != eng::Key::Unknown && in.getKeyDown(pressKey))) {
         if (!shown_ || !focused_) move(0, 0);
         else press();
     }
 }
 
 // After the tweens, so the outline keeps up with a button sliding in.
-void MenuKeyFocus::onLateUpdate() { place(candidates()); }
+void MenuKeyFocus::onLateUpdate() {
+    if (arrows) place(candidates());
+}

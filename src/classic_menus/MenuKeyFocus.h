@@ -6,19 +6,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/input/Key.h"
 
 namespace eng {
 class Camera;
 }
 
-// The classic 3D menus without a mouse: the arrow keys (or a pad's d-pad and
-// left stick) move a focus between the buttons a tap could reach now (the
+// The classic 3D screens without a mouse: the arrow keys (or a pad's d-pad
+// and left stick) move a focus between the buttons a tap could reach now (the
 // colliders under this object that the camera's ray at their centre meets
 // first), `outline` sits just behind the focused one, and Enter (or pad A)
 // taps it: a press and a release at its screen point, so the screens take it
 // as they take a finger's tap. The first key only shows the focus; a pointer
-// press hides it. Escape (and, while this is active, pad B) stays the back
-// key of MenuBackButonHandler.
+// press hides it. In the menus Escape (and, while this is active, pad B)
+// stays the back key of MenuBackButonHandler; a screen without one names the
+// buttons its back key taps.
 class MenuKeyFocus : public eng::Component {
 public:
     eng::Ref<eng::Camera> uiCamera;
@@ -32,6 +34,17 @@ public:
     // button it last left that is reachable again, else to the first of these
     // names that is reachable, else to the top-left button.
     std::vector<std::string> firstButtons;
+    // Off: no focus, the arrows stay the driver's; only the back keys act.
+    bool arrows = true;
+    // Shows the focus from the start (on the first button as soon as one is reachable).
+    bool focusAtOnce = false;
+    // Whether the pad's B button is a back key while this is active (in a run it brakes).
+    bool gamepadBIsBack = true;
+    // A second key that presses the focus as Enter does (none when Unknown).
+    eng::Key pressKey = eng::Key::Unknown;
+    // The back key (and `backKey`) taps the first of these that is reachable.
+    std::vector<std::string> backButtons;
+    eng::Key backKey = eng::Key::Unknown;
 
     void onEnable() override;
     void onDisable() override;
@@ -58,6 +71,7 @@ private:
     std::vector<Candidate> candidates() const;
     const Candidate* first(const std::vector<Candidate>& all) const;
     void focus(eng::GameObject* object);
+    bool tap(const Candidate& c);
     void place(const std::vector<Candidate>& all);
 
     eng::Ref<eng::GameObject> focused_;

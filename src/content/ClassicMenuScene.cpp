@@ -341,16 +341,7 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     backKey.carSelectObj = &garageObj.object();
 
     // ---------------------------------------------------------- keyboard and pad
-    // A white plate that the focused button's own plate covers but for a rim,
-    // and a dark one between them so the rim reads on a white button too.
-    ObjectBuilder ring = root.child("FocusOutline").active(false);
-    UI::plate(ring, Vec2(1, 1), kWhite, lib, "white");
-    ObjectBuilder gap = root.child("FocusGap").active(false);
-    UI::plate(gap, Vec2(1, 1), Color(0.03f, 0.04f, 0.07f), lib, "white");
-    auto& keys = root.add<MenuKeyFocus>();
-    keys.uiCamera = &camera;
-    keys.outline = &ring.object();
-    keys.gap = &gap.object();
+    auto& keys = UI::keyFocus(root, camera, lib);
     keys.firstButtons = {"Play", "play", "buycar", "highway"};
 }
 

@@ -313,3 +313,58 @@ TEST_F(ClassicRunContent, AClassicLevelRunsWithTheClassicScreenAndPaysCoins) {
     EXPECT_FALSE(levelSelection::classicRun);
     EXPECT_EQ(problems(), "");
 }
+
+// The classic run screen by keys: Escape or P pause and resume, the pause
+// menu's focus presses Resume, the pad's B brakes instead of pausing, and
+// the tally shows its focus on Play again, its back key going to the menu.
+TEST_F(ClassicRunContent, TheClassicRunPausesAndLeavesTheTallyByKeys) {
+    using eng::Key;
+    levelSelection::classicRun = true;
+    ASSERT_TRUE(engine.loadSceneNow("highway"));
+    frames(3);
+    struct Step {
+        Key key;
+        float timeScale;
+        const char* focused;  // on the pause menu; nullptr: none shown
+    };
+    const Step steps[] = {
+        {Key::Escape, 0, nullptr}, {Key::P, 1, nullptr},     {Key::P, 0, nullptr},
+        {Key::Down, 0, "resume"},  {Key::Right, 0, "mainmenu"}, {Key::Left, 0, "resume"},
+        {Key::Enter, 1, nullptr},  {Key::GamepadB, 1, nullptr},
+    };
+    eng::GameObject* pauseMenu = screen("PauseMenu");
+    ASSERT_NE(pauseMenu, nullptr);
+    MenuKeyFocus* pauseKeys = pauseMenu->getComponent<MenuKeyFocus>();
+    ASSERT_NE(pauseKeys, nullptr);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(eng::keyName(s.key));
+        engine.input().queueKey(s.key, true);
+        frames(1);
+        engine.input().queueKey(s.key, false);
+        frames(4);
+        EXPECT_EQ(engine.time().timeScale(), s.timeScale);
+        EXPECT_EQ(pauseMenu->activeSelf(), s.timeScale == 0);
+        if (s.focused) {
+            ASSERT_NE(pauseKeys->focused(), nullptr);
+            EXPECT_EQ(pauseKeys->focused()->name(), s.focused);
+            EXPECT_TRUE(screen("PauseMenu/FocusOutline")->activeSelf());
+        }
+    }
+    EXPECT_FALSE(engine.input().gamepadBIsBack()) << "the pad's B brakes in the run";
+
+    CarController::gameEnded.raise(nullptr, {});
+    frames(240);  // the main-menu button is back 3.8 s after the crash
+    eng::GameObject* tally = engine.find("GameEndMenu");
+    ASSERT_NE(tally, nullptr);
+    MenuKeyFocus* tallyKeys = tally->getComponent<MenuKeyFocus>();
+    ASSERT_NE(tallyKeys, nullptr);
+    ASSERT_NE(tallyKeys->focused(), nullptr);
+    EXPECT_EQ(tallyKeys->focused()->name(), "PlayAgain") << "shown without a key";
+    EXPECT_TRUE(screen("FocusOutline")->activeInHierarchy());
+    engine.input().queueKey(Key::Escape, true);
+    frames(1);
+    engine.input().queueKey(Key::Escape, false);
+    frames(4);
+    EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
+    EXPECT_EQ(problems(), "");
+}
