@@ -112,12 +112,12 @@ eng::GameObject* MenuKeyFocus::move(int x, int y) {
 }
 
 bool MenuKeyFocus::tap(const Candidate& c) {
-    if (tapping_) return false;
+    if (tapping_ > 0) return false;
     // The input applies one change of the button a frame: pressed on the next, released on the one after.
     eng::Input& in = engine().input();
     in.queuePointerButton(true, c.point);
     in.queuePointerButton(false, c.point);
-    tapping_ = true;
+    tapping_ = 3;
     return true;
 }
 
@@ -140,15 +140,16 @@ void MenuKeyFocus::onDisable() {
     left_.clear();
     shown_ = false;
     picked_ = false;
-    tapping_ = false;
+    tapping_ = 0;
     place({});
 }
 
 void MenuKeyFocus::onUpdate() {
     eng::Input& in = engine().input();
     if (gamepadBIsBack) in.setGamepadBIsBack(true);
-    if (tapping_) {
-        if (in.pointerUp()) tapping_ = false;  // our press landed last frame, its release now
+    if (tapping_ > 0) {
+        // Our press lands on the next frame, its release on the one after.
+        tapping_ = in.pointerUp() ? 0 : tapping_ - 1;
     } else if (in.pointerDown() || in.touchCount() > 0) {
         shown_ = false;  // a pointer user sees no focus
     }

@@ -78,5 +78,5 @@ private:
     std::vector<eng::Ref<eng::GameObject>> left_;  // buttons the focus lost with their screen, latest last
     bool shown_ = false;
     bool picked_ = false;   // the focus is where a fresh start put it, not moved since
-    bool tapping_ = false;  // our own press and release are on their way
+    int tapping_ = 0;  // frames our own press and release may still take to land
 };

@@ -190,6 +190,7 @@ TEST_F(ClassicMenuContent, KeysAndPadDriveTheClassicScreens) {
         Key key;
         const char* focused;  // the button with the focus afterwards
         const char* screen;   // showing afterwards
+        int balance = -1;     // the coins, set before the key (when not -1)
     };
     const Step steps[] = {
         {Key::Down, "Play", "MainMenuScreen"},  // the first key only shows the focus
@@ -202,8 +203,14 @@ TEST_F(ClassicMenuContent, KeysAndPadDriveTheClassicScreens) {
         {Key::Up, "colorYellow", "CarSelection/PaintParent"},
         {Key::Enter, "YES", "BuyPopUp"},
         {Key::GamepadA, "colorYellow", "CarSelection/PaintParent"},  // bought; back on the swatch
+        {Key::Right, "colorPurple", "CarSelection/PaintParent", 1000},  // short of its 2000
+        {Key::Enter, "WATCHAD", "FreeCoinsOffer"},
+        {Key::Down, "GETMORE", "FreeCoinsOffer"},
+        {Key::Right, "BACK", "FreeCoinsOffer"},
+        {Key::Enter, "colorPurple", "CarSelection/PaintParent"},
         {Key::Escape, "Play", "MainMenuScreen"},
-        {Key::Enter, "colorYellow", "CarSelection/PaintParent"},  // the garage as it was left
+        {Key::Enter, "colorPurple", "CarSelection/PaintParent"},  // the garage as it was left
+        {Key::Left, "colorYellow", "CarSelection/PaintParent"},
         {Key::Down, "paint", "CarSelection/PaintParent"},
         {Key::Enter, "paint", "CarSelection"},                    // the strip closes
         {Key::Right, "wheels", "CarSelection"},
@@ -216,6 +223,11 @@ TEST_F(ClassicMenuContent, KeysAndPadDriveTheClassicScreens) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(eng::keyName(s.key)) + " -> " + (s.focused ? s.focused : "none"));
+        if (s.balance >= 0) {
+            TotalCoins* coins = TotalCoins::staticInstance.get();
+            ASSERT_NE(coins, nullptr);
+            coins->deductCoins(coins->totalCoins - s.balance);
+        }
         engine.input().queueKey(s.key, true);
         frames(1);
         engine.input().queueKey(s.key, false);
@@ -242,7 +254,7 @@ TEST_F(ClassicMenuContent, KeysAndPadDriveTheClassicScreens) {
     const std::string car = carSelection::carTransformName;
     EXPECT_EQ(engine.prefs().getInt(car + "Colors/" + car + "_Yellow"), 1);
     EXPECT_EQ(engine.prefs().getString("Car0Color"), car + "_Yellow");
-    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 999999 - 2000);
+    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 1000) << "the offer took nothing";
     EXPECT_EQ(levelSelection::levelName, "City");
 
     // A pointer press hides the focus; the next key shows it where it was.
