@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "classic_menus/MenuKeyFocus.h"
 #include "content/ContentLibrary.h"
 #include "content/MeshBuilder.h"
 #include "platform/physics/BoxCollider.h"
@@ -112,6 +113,18 @@ Classic3DUi::Plate Classic3DUi::button(ObjectBuilder& parent, const std::string&
     if (!caption.empty())
         p.caption = &text(p.object, "Caption", Vec3(0, 0, -0.05f), captionHeight, caption, Color(1, 1, 1, 1));
     return p;
+}
+
+MenuKeyFocus& Classic3DUi::keyFocus(ObjectBuilder& parent, eng::Camera& camera, ContentLibrary& lib) {
+    ObjectBuilder ring = parent.child("FocusOutline").active(false);
+    plate(ring, Vec2(1, 1), Color(1, 1, 1, 1), lib, "white");
+    ObjectBuilder gap = parent.child("FocusGap").active(false);
+    plate(gap, Vec2(1, 1), Color(0.03f, 0.04f, 0.07f), lib, "white");
+    auto& keys = parent.add<MenuKeyFocus>();
+    keys.uiCamera = &camera;
+    keys.outline = &ring.object();
+    keys.gap = &gap.object();
+    return keys;
 }
 
 eng::TextMesh& Classic3DUi::text(ObjectBuilder& parent, const std::string& name, const Vec3& at, float height,

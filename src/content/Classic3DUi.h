@@ -10,6 +10,8 @@ class Camera;
 class MeshRenderer;
 }  // namespace eng
 
+class MenuKeyFocus;
+
 namespace content {
 
 class ContentLibrary;
@@ -56,6 +58,10 @@ public:
     // A plate without a collider (a backdrop or a swatch).
     static eng::MeshRenderer& plate(ObjectBuilder& object, const eng::Vec2& size, const eng::Color& color,
                                     ContentLibrary& lib, const std::string& texture = buttonTexture);
+    // Keyboard and pad focus over the buttons under `parent`, seen through
+    // `camera`: a white rim behind the focused button with a dark gap between
+    // them, so it reads on a white button too (both plates under `parent`).
+    static MenuKeyFocus& keyFocus(ObjectBuilder& parent, eng::Camera& camera, ContentLibrary& lib);
     // A 3D text `height` units tall per line.
     static eng::TextMesh& text(ObjectBuilder& parent, const std::string& name, const eng::Vec3& at, float height,
                                const std::string& initial, const eng::Color& color,

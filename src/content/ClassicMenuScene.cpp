@@ -6,6 +6,7 @@
 #include "classic_menus/GarageSwitch.h"
 #include "classic_menus/MainMenu.h"
 #include "classic_menus/MenuBackButonHandler.h"
+#include "classic_menus/MenuKeyFocus.h"
 #include "classic_menus/MouseDrag.h"
 #include "classic_menus/ShowcaseMovement.h"
 #include "classic_menus/buyPopUP.h"
@@ -338,6 +339,10 @@ void ClassicMenuScene::build(eng::Engine& engine, ContentLibrary& lib, const std
     backKey.menuObj = &menu.gameObject();
     backKey.levelSelectObj = &levelsObj.object();
     backKey.carSelectObj = &garageObj.object();
+
+    // ---------------------------------------------------------- keyboard and pad
+    auto& keys = UI::keyFocus(root, camera, lib);
+    keys.firstButtons = {"Play", "play", "buycar", "highway"};
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "classic_menus/MenuKeyFocus.h"
 #include "content/Classic3DUi.h"
 #include "content/ContentLibrary.h"
 #include "content/ObjectBuilder.h"
@@ -74,6 +75,18 @@ void ClassicRunScreen::build(eng::Engine& engine, ContentLibrary& lib, eng::Game
     UI::button(pauseMenu, "resume", Vec3(-1.7f, -0.7f, -0.1f), Vec2(2.8f, 0.9f), "RESUME", kAccent, lib, 0.36f);
     UI::button(pauseMenu, "mainmenu", Vec3(1.7f, -0.7f, -0.1f), Vec2(2.8f, 0.9f), "MAIN MENU", kPlate, lib, 0.32f);
     control.pauseMenu = &pauseMenu.object();
+    // Keys: Escape or P (a pad's Start) pause and, while paused, resume; the
+    // arrows steer in the run and move the focus on the pause menu. The pad's
+    // B brakes in the run, so only the pause menu makes it a back key.
+    auto& runKeys = root.add<MenuKeyFocus>();
+    runKeys.uiCamera = &camera;
+    runKeys.arrows = false;
+    runKeys.gamepadBIsBack = false;
+    runKeys.backButtons = {"pauseIngame"};
+    runKeys.backKey = eng::Key::P;
+    auto& pauseKeys = UI::keyFocus(pauseMenu, camera, lib);
+    pauseKeys.backButtons = {"resume"};
+    pauseKeys.backKey = eng::Key::P;
 
     // The tilt tutorial: its removal starts the run.
     ObjectBuilder tutorial = root.child("TiltTutorial").active(false);
@@ -122,6 +135,13 @@ void ClassicRunScreen::build(eng::Engine& engine, ContentLibrary& lib, eng::Game
     UI::plate(sticker, Vec2(2.2f, 0.8f), Color(0.85f, 0.2f, 0.15f), lib);
     UI::text(sticker, "Text", Vec3(0, 0, -0.05f), 0.34f, "NEW RECORD", kWhite);
     tally.NewSticker = &sticker.object();
+    // The focus shows at once, on Play again as it comes in; Space presses
+    // like Enter, the back key goes to the main menu once its button is in.
+    auto& tallyKeys = UI::keyFocus(menu, camera, lib);
+    tallyKeys.focusAtOnce = true;
+    tallyKeys.firstButtons = {"PlayAgain"};
+    tallyKeys.pressKey = eng::Key::Space;
+    tallyKeys.backButtons = {"mainmenu"};
 }
 
 }  // namespace content

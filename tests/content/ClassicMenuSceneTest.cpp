@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "classic_menus/MenuKeyFocus.h"
 #include "classic_menus/MouseDrag.h"
 #include "classic_menus/buyPopUP.h"
 #include "classic_menus/carSelection.h"
@@ -8,6 +9,8 @@
 #include "menu_screens/UiMainMenu.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/input/Key.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -168,6 +171,103 @@ TEST_F(ClassicMenuContent, GarageResetRefreshesAndTheLevelSelectionsDayAndSunnyO
     EXPECT_EQ(problems(), "");
 }
 
+// Keys and pad alone through the classic screens: the focus walks the shown
+// screen's buttons with its outline behind the focused one, Enter (pad A) taps
+// it as a finger would, the back key (Escape, pad B) leaves a screen, and the
+// focus comes back to the button it left there.
+TEST_F(ClassicMenuContent, KeysAndPadDriveTheClassicScreens) {
+    using eng::Key;
+    engine.prefs().setInt("ClassicGarage", 1);
+    open();
+    frames(40);  // the buttons slide in
+    MenuKeyFocus* keys = engine.find("ClassicMenus")->getComponent<MenuKeyFocus>();
+    ASSERT_NE(keys, nullptr);
+    eng::GameObject* outline = object("FocusOutline");
+    ASSERT_NE(outline, nullptr);
+    EXPECT_FALSE(outline->activeSelf()) << "no focus before a key";
+
+    struct Step {
+        Key key;
+        const char* focused;  // the button with the focus afterwards
+        const char* screen;   // showing afterwards
+        int balance = -1;     // the coins, set before the key (when not -1)
+    };
+    const Step steps[] = {
+        {Key::Down, "Play", "MainMenuScreen"},  // the first key only shows the focus
+        {Key::Down, "more", "MainMenuScreen"},
+        {Key::GamepadUp, "Play", "MainMenuScreen"},
+        {Key::Enter, "play", "CarSelection"},
+        {Key::Left, "wheels", "CarSelection"},
+        {Key::GamepadLeft, "paint", "CarSelection"},
+        {Key::Enter, "paint", "CarSelection/PaintParent"},
+        {Key::Up, "colorYellow", "CarSelection/PaintParent"},
+        {Key::Enter, "YES", "BuyPopUp"},
+        {Key::GamepadA, "colorYellow", "CarSelection/PaintParent"},  // bought; back on the swatch
+        {Key::Right, "colorPurple", "CarSelection/PaintParent", 1000},  // short of its 2000
+        {Key::Enter, "WATCHAD", "FreeCoinsOffer"},
+        {Key::Down, "GETMORE", "FreeCoinsOffer"},
+        {Key::Right, "BACK", "FreeCoinsOffer"},
+        {Key::Enter, "colorPurple", "CarSelection/PaintParent"},
+        {Key::Escape, "Play", "MainMenuScreen"},
+        {Key::Enter, "colorPurple", "CarSelection/PaintParent"},  // the garage as it was left
+        {Key::Left, "colorYellow", "CarSelection/PaintParent"},
+        {Key::Down, "paint", "CarSelection/PaintParent"},
+        {Key::Enter, "paint", "CarSelection"},                    // the strip closes
+        {Key::Right, "wheels", "CarSelection"},
+        {Key::Right, "play", "CarSelection"},
+        {Key::Enter, "highway", "LevelSelection"},
+        {Key::Right, "city", "LevelSelection"},
+        {Key::GamepadB, "play", "CarSelection"},
+        {Key::Enter, "city", "LevelSelection"},
+        {Key::Enter, nullptr, "LoadingSpin"},  // nothing left to tap while the level loads
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(eng::keyName(s.key)) + " -> " + (s.focused ? s.focused : "none"));
+        if (s.balance >= 0) {
+            TotalCoins* coins = TotalCoins::staticInstance.get();
+            ASSERT_NE(coins, nullptr);
+            coins->deductCoins(coins->totalCoins - s.balance);
+        }
+        engine.input().queueKey(s.key, true);
+        frames(1);
+        engine.input().queueKey(s.key, false);
+        frames(20);
+        ASSERT_TRUE(showing(s.screen));
+        if (!s.focused) {
+            EXPECT_EQ(keys->focused(), nullptr);
+            EXPECT_FALSE(outline->activeSelf());
+            continue;
+        }
+        ASSERT_NE(keys->focused(), nullptr);
+        EXPECT_EQ(keys->focused()->name(), s.focused);
+        // The outline sits just behind the focused button, a rim wider all round.
+        ASSERT_TRUE(outline->activeInHierarchy());
+        const eng::Vec3 at = keys->focused()->transform().position();
+        EXPECT_NEAR(outline->transform().position().x, at.x, 1e-3f);
+        EXPECT_NEAR(outline->transform().position().y, at.y, 1e-3f);
+        EXPECT_GT(outline->transform().position().z, at.z);
+        EXPECT_NEAR(outline->transform().localScale().x - 2 * keys->margin,
+                    keys->focused()->getComponent<eng::BoxCollider>()->size.x * keys->focused()->transform().lossyScale().x,
+                    1e-3f);
+    }
+    // The screens took the keys' taps as taps.
+    const std::string car = carSelection::carTransformName;
+    EXPECT_EQ(engine.prefs().getInt(car + "Colors/" + car + "_Yellow"), 1);
+    EXPECT_EQ(engine.prefs().getString("Car0Color"), car + "_Yellow");
+    EXPECT_EQ(engine.prefs().getInt("TotalCoins"), 1000) << "the offer took nothing";
+    EXPECT_EQ(levelSelection::levelName, "City");
+
+    // A pointer press hides the focus; the next key shows it where it was.
+    const float w = static_cast<float>(engine.app().screenWidth()), h = static_cast<float>(engine.app().screenHeight());
+    engine.input().queuePointerButton(true, eng::Vec2(0.5f * w, 0.9f * h));
+    frames(1);
+    engine.input().queuePointerButton(false, eng::Vec2(0.5f * w, 0.9f * h));
+    frames(1);
+    EXPECT_FALSE(outline->activeSelf());
+    EXPECT_FALSE(keys->shown());
+    EXPECT_EQ(problems(), "");
+}
+
 namespace {
 
 class ClassicRunContent : public ClassicMenuContent {
@@ -223,5 +323,60 @@ TEST_F(ClassicRunContent, AClassicLevelRunsWithTheClassicScreenAndPaysCoins) {
     frames(3);
     EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
     EXPECT_FALSE(levelSelection::classicRun);
+    EXPECT_EQ(problems(), "");
+}
+
+// The classic run screen by keys: Escape or P pause and resume, the pause
+// menu's focus presses Resume, the pad's B brakes instead of pausing, and
+// the tally shows its focus on Play again, its back key going to the menu.
+TEST_F(ClassicRunContent, TheClassicRunPausesAndLeavesTheTallyByKeys) {
+    using eng::Key;
+    levelSelection::classicRun = true;
+    ASSERT_TRUE(engine.loadSceneNow("highway"));
+    frames(3);
+    struct Step {
+        Key key;
+        float timeScale;
+        const char* focused;  // on the pause menu; nullptr: none shown
+    };
+    const Step steps[] = {
+        {Key::Escape, 0, nullptr}, {Key::P, 1, nullptr},     {Key::P, 0, nullptr},
+        {Key::Down, 0, "resume"},  {Key::Right, 0, "mainmenu"}, {Key::Left, 0, "resume"},
+        {Key::Enter, 1, nullptr},  {Key::GamepadB, 1, nullptr},
+    };
+    eng::GameObject* pauseMenu = screen("PauseMenu");
+    ASSERT_NE(pauseMenu, nullptr);
+    MenuKeyFocus* pauseKeys = pauseMenu->getComponent<MenuKeyFocus>();
+    ASSERT_NE(pauseKeys, nullptr);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(eng::keyName(s.key));
+        engine.input().queueKey(s.key, true);
+        frames(1);
+        engine.input().queueKey(s.key, false);
+        frames(4);
+        EXPECT_EQ(engine.time().timeScale(), s.timeScale);
+        EXPECT_EQ(pauseMenu->activeSelf(), s.timeScale == 0);
+        if (s.focused) {
+            ASSERT_NE(pauseKeys->focused(), nullptr);
+            EXPECT_EQ(pauseKeys->focused()->name(), s.focused);
+            EXPECT_TRUE(screen("PauseMenu/FocusOutline")->activeSelf());
+        }
+    }
+    EXPECT_FALSE(engine.input().gamepadBIsBack()) << "the pad's B brakes in the run";
+
+    CarController::gameEnded.raise(nullptr, {});
+    frames(240);  // the main-menu button is back 3.8 s after the crash
+    eng::GameObject* tally = engine.find("GameEndMenu");
+    ASSERT_NE(tally, nullptr);
+    MenuKeyFocus* tallyKeys = tally->getComponent<MenuKeyFocus>();
+    ASSERT_NE(tallyKeys, nullptr);
+    ASSERT_NE(tallyKeys->focused(), nullptr);
+    EXPECT_EQ(tallyKeys->focused()->name(), "PlayAgain") << "shown without a key";
+    EXPECT_TRUE(screen("FocusOutline")->activeInHierarchy());
+    engine.input().queueKey(Key::Escape, true);
+    frames(1);
+    engine.input().queueKey(Key::Escape, false);
+    frames(4);
+    EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
     EXPECT_EQ(problems(), "");
 }

@@ -1,6 +1,7 @@
 // The classic generation in a window, with the pointer as a player's: the
 // panel menu's Classic garage entry, a paint bought in the classic garage,
-// a level from the classic level selection driven with the classic pedal key.
+// a level from the classic level selection driven with the classic pedal key;
+// and the same way in with the keyboard alone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -89,6 +90,52 @@ TEST(ClassicWindow, SwitchBuyAPaintPickALevelAndDrive) {
     pause(3);
     ASSERT_TRUE(game.keyUp("Up"));
     EXPECT_GT(lastSpeed(), before + 1) << "the car gathered speed";
+    if (game.running() && game.closeWindow()) game.waitForExit(60);
+    game.stop();
+    EXPECT_EQ(readFile(log).find("[error]"), std::string::npos) << readFile(log);
+}
+
+TEST(ClassicWindow, TheKeyboardAloneGoesFromThePanelMenuToAClassicLevel) {
+    std::unique_ptr<VirtualDisplay> server;
+    const std::string display = VirtualDisplay::privateOrCurrent(server);
+    const std::string skip = WindowProgram::unavailable(display);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    const std::string dir = WindowProgram::freshFolder("classic-keys");
+    const std::string trace = dir + "/trace.jsonl", log = dir + "/game.log";
+    WindowProgram game({OVERTAKE_BINARY, {"--data-dir", dir, "--log", log, "--trace", trace}, dir,
+                        {{"ASAN_OPTIONS", "detect_leaks=0"}}, display});
+    std::string error;
+    ASSERT_TRUE(game.start(error)) << error;
+    ASSERT_TRUE(game.waitForWindow(120)) << game.output();
+    // Under the pointer the window has the keyboard; the top middle holds no control.
+    ASSERT_TRUE(game.movePointer(0.5f, 0.3f));
+    pause(7);  // the splash goes on to the menu after 2 s
+
+    // The panel menu: the first key shows the focus on Play; right to the
+    // store links, down past the coin garage to the classic garage.
+    auto press = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys) {
+            if (!game.key(k)) return false;
+            pause(0.6);
+        }
+        return true;
+    };
+    ASSERT_TRUE(press({"Return", "Right", "Down", "Down", "Return"}));
+    ASSERT_TRUE(waitForLog(log, "ClassicMenus", 20)) << "the classic menus did not open\n" << readFile(log);
+    pause(3);  // the menu is built again and its buttons slide in
+    // The classic main menu: the first key shows the focus on Play; each new
+    // screen's focus starts on its way on (Select level, the first level).
+    ASSERT_TRUE(press({"Return", "Return"}));
+    pause(1);
+    ASSERT_TRUE(press({"Return"}));
+    pause(1);
+    ASSERT_TRUE(press({"Return"}));
+    bool driving = false;
+    for (int i = 0; i < 240 && !driving && game.running(); ++i) {
+        pause(0.25);
+        driving = readFile(trace).find("\"t\":") != std::string::npos;
+    }
+    EXPECT_TRUE(driving) << "no level started\n" << readFile(log);
     if (game.running() && game.closeWindow()) game.waitForExit(60);
     game.stop();
     EXPECT_EQ(readFile(log).find("[error]"), std::string::npos) << readFile(log);
