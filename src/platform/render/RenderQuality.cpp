@@ -4,6 +4,7 @@ namespace eng {
 
 RenderQuality RenderQuality::forLevel(int level) {
     RenderQuality q;
+    q.shadows = true;
     switch (level) {
         case 0:
             q.renderScale = 0.5f;
@@ -14,11 +15,8 @@ RenderQuality RenderQuality::forLevel(int level) {
             q.renderScale = 0.75f;
             q.particleStride = 2;
             break;
-        case 2: q.shadows = true; break;
-        default:
-            q.shadows = true;
-            q.samples = 4;
-            break;
+        case 2: break;
+        default: q.samples = 4; break;
     }
     return q;
 }
