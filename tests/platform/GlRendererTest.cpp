@@ -567,7 +567,8 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
 
 // Quality levels: the 3D scene drawn at a fraction of the screen and scaled
 // up (soft edges at Low), the interface at the screen's own size (crisp at
-// every level), blob shadows at every level, multisampling at Ultra.
+// every level), blob shadows at every level, multisampling at Ultra; an
+// outlined label's ring of eight copies from Medium up, one drop shadow at Low.
 TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfaceSharp) {
     renderer->setRenderScaleOnSoftwareGl(true);
     topCamera();
@@ -582,6 +583,8 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
     GameObject& ui = canvas();
     GameObject& bar = element(engine, "Bar", ui, {1100, 0, 180, 720});
     bar.addComponent<Image>().setColor(Color(1, 0, 0));
+    auto& label = element(engine, "Label", bar, {20, 600, 150, 60}).addComponent<Text>("88");
+    label.setOutline(Color(0, 0, 0, 1));
 
     // Pixels in a row around the strip that are neither black nor white.
     auto blends = [](const TextureImage& img, int y) {
@@ -606,6 +609,7 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         EXPECT_EQ(renderer->stats().sceneWidth, c.width);
         EXPECT_EQ(renderer->stats().sceneHeight, c.height);
         EXPECT_EQ(renderer->stats().shadows, 1);
+        EXPECT_EQ(renderer->stats().interfaceItems, c.level == 0 ? 3 : 10) << "the bar, the label's ring, the label";
         if (c.level == 3) {
             GLint samples = 0;
             glGetIntegerv(GL_MAX_SAMPLES, &samples);

@@ -9,6 +9,7 @@ RenderQuality RenderQuality::forLevel(int level) {
         case 0:
             q.renderScale = 0.5f;
             q.particleStride = 4;
+            q.textRings = false;
             q.trails = false;
             break;
         case 1:

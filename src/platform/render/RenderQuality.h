@@ -16,10 +16,13 @@ struct RenderQuality {
     // effect keeps its coverage); the simulation is the same at every level.
     int particleStride = 1;
     bool trails = true;
+    // Outlined interface texts draw their whole ring of eight shifted copies;
+    // without, only the one shifted down and right, as a drop shadow.
+    bool textRings = true;
 
     // Every level draws the blob shadows. Low 0.5 scale, a quarter of the
-    // particles, no trails; Medium 0.75, half of them; High full size; Ultra
-    // adds 4x multisampling.
+    // particles, no trails, text outlines as drop shadows; Medium 0.75, half
+    // of the particles; High full size; Ultra adds 4x multisampling.
     static RenderQuality forLevel(int level);
 };
 
