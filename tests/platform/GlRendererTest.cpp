@@ -568,7 +568,8 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
 // Quality levels: the 3D scene drawn at a fraction of the screen and scaled
 // up (soft edges at Low), the interface at the screen's own size (crisp at
 // every level), blob shadows at every level, multisampling at Ultra; an
-// outlined label's ring of eight copies from Medium up, one drop shadow at Low.
+// outlined label's ring of eight copies from High up, its four diagonal ones
+// at Medium, one drop shadow at Low.
 TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfaceSharp) {
     renderer->setRenderScaleOnSoftwareGl(true);
     topCamera();
@@ -609,7 +610,8 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         EXPECT_EQ(renderer->stats().sceneWidth, c.width);
         EXPECT_EQ(renderer->stats().sceneHeight, c.height);
         EXPECT_EQ(renderer->stats().shadows, 1);
-        EXPECT_EQ(renderer->stats().interfaceItems, c.level == 0 ? 3 : 10) << "the bar, the label's ring, the label";
+        EXPECT_EQ(renderer->stats().interfaceItems, c.level == 0 ? 3 : c.level == 1 ? 6 : 10)
+            << "the bar, the label's ring, the label";
         if (c.level == 3) {
             GLint samples = 0;
             glGetIntegerv(GL_MAX_SAMPLES, &samples);
