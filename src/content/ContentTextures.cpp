@@ -142,28 +142,6 @@ TextureImage road() {
     return img;
 }
 
-// Asphalt's wear as a tint around 0.9: fine grit, a joint across the road
-// at each repeat, and a dark and a light patch, so the surface streams past
-// at speed. 8 m across u, 12.5 m along v.
-TextureImage roadWear() {
-    constexpr int w = 128, h = 256;
-    TextureImage img = blank(w, h, true);
-    auto rect = [](float u, float v, float u0, float u1, float v0, float v1) {
-        return u >= u0 && u < u1 && v >= v0 && v < v1;
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / w, v = (static_cast<float>(y) + 0.5f) / h;
-            float k = 0.9f + (groundHash(x, y, 51) - 0.5f) * 0.14f +
-                      (groundNoise(static_cast<float>(x) / 16.0f, static_cast<float>(y) / 16.0f, 8, 52) - 0.5f) * 0.1f;
-            if (y == 0) k = 0.68f;  // the joint
-            if (rect(u, v, 0.58f, 0.8f, 0.3f, 0.48f)) k = rect(u, v, 0.59f, 0.79f, 0.305f, 0.475f) ? k * 0.93f : 0.78f;
-            if (rect(u, v, 0.1f, 0.25f, 0.7f, 0.78f)) k = std::min(1.0f, k * 1.08f);
-            put(img, x, y, k, k, k, 1);
-        }
-    return img;
-}
-
 // Two soft dots side by side (a pair of lamps' glow), white with the glow in alpha.
 TextureImage lampPair() {
     return paint(128, 64, false, [](float x, float y, float (&c)[4]) {
@@ -345,7 +323,6 @@ struct Entry {
 const Entry kEntries[] = {
     {"asphalt", asphalt},
     {"road", road},
-    {"road_wear", roadWear},
     {"lamp_pair", lampPair},
     {"grass", [] { return speckled(0.25f, 0.48f, 0.18f, 0.3f, 21); }},
     {"sand", [] { return speckled(0.86f, 0.76f, 0.52f, 0.15f, 31); }},

@@ -183,7 +183,7 @@ void LevelBuilder::build(eng::Engine& engine, const LevelTheme& theme, const std
     camera.nearClip = 0.2f;
     camera.farClip = drawDistance(quality);
     if (quality == 0) camera.cullingMask &= ~(1u << ObjectBuilder::detailLayer);  // Low leaves the detail out
-    camera.clearFlags = eng::CameraClearFlags::SolidColor;
+    camera.clearFlags = eng::CameraClearFlags::Skybox;
     camera.clearColor = theme.sky;
     auto& chase = cameraObject.add<carCamera>();
     chase.thisTransform = &rigObject.object();

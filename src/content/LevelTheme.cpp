@@ -1,5 +1,7 @@
 #include "content/LevelTheme.h"
 
+#include <memory>
+
 namespace content {
 
 namespace {
@@ -203,6 +205,10 @@ eng::RenderSettings LevelTheme::renderSettings() const {
     r.fogMode = eng::FogMode::Linear;
     r.fogStart = fogStart;
     r.fogEnd = fogEnd;
+    auto skybox = std::make_shared<eng::Material>("Sky_" + name, "Skybox/Gradient");
+    skybox->setColor("_HorizonColor", fogColor);
+    skybox->setColor("_SkyTint", skyTop.a > 0 ? skyTop : Color(sky.r * 0.6f, sky.g * 0.75f, sky.b, 1.0f));
+    r.skybox = std::move(skybox);
     return r;
 }
 

@@ -30,6 +30,9 @@ struct LevelTheme {
     // lanterns...) and the colour of their reflectors or lamps.
     eng::Color post{0.92f, 0.92f, 0.9f, 1}, reflector{0.9f, 0.15f, 0.1f, 1};
     float postSpacing = 12.5f;
+    // The sky: the fog's colour at the horizon, `skyTop` high up (left with
+    // no alpha, a deeper shade of `sky`).
+    eng::Color skyTop{0, 0, 0, 0};
 
     // Traffic.
     float trafficLimit = 10;

@@ -51,16 +51,17 @@ void RoadBuilder::surface() {
     // markings follow the asphalt they lie on). The city's shoulder carries
     // kerbs and raised pavements and keeps the depth test.
     auto shoulder = lib_.material("Shoulder_" + t.name, t.shoulder);
-    // The asphalt wears the joints and patches that stream past at speed
-    // (the texture's tint averages 0.9, so the colour is raised to match).
-    auto asphalt = lib_.material("Asphalt_" + t.name, Color(t.asphalt.r / 0.9f, t.asphalt.g / 0.9f, t.asphalt.b / 0.9f));
-    asphalt->setMainTexture("road_wear");
-    asphalt->setTextureScale(eng::Material::mainTextureProperty, eng::Vec2(1.0f / 8.0f, 1.0f / 12.5f));
-    asphalt->setTextureOffset(eng::Material::mainTextureProperty, eng::Vec2(0.5f, 0));
+    // The asphalt is a plain colour: a texture over the road's share of the
+    // screen costs a software GL more than all the traffic. Its wear is
+    // geometry instead, drawn over it and under the markings: a joint across
+    // the road every 12.5 m and a sealed patch in each repeat, which stream
+    // past at speed.
+    auto asphalt = lib_.material("Asphalt_" + t.name, t.asphalt);
+    auto wear = lib_.material("AsphaltWear_" + t.name, Color(t.asphalt.r * 0.86f, t.asphalt.g * 0.86f, t.asphalt.b * 0.86f));
     auto marking = lib_.material("Marking_" + t.name, t.marking);
     marking->setColor("_EmissionColor", t.markingGlow);
-    const std::vector<std::shared_ptr<eng::Material>> materials{groundLayer(asphalt), groundLayer(marking),
-                                                                city ? shoulder : groundLayer(shoulder),
+    const std::vector<std::shared_ptr<eng::Material>> materials{groundLayer(asphalt), groundLayer(wear),
+                                                                groundLayer(marking), city ? shoulder : groundLayer(shoulder),
                                                                 groundLayer(lib_.material("Ground_" + t.name, t.ground))};
     constexpr float L = SceneryBuilder::chunkLength;
     for (int chunk = 0; chunk < SceneryBuilder::chunksPerTile; ++chunk) {
@@ -72,30 +73,34 @@ void RoadBuilder::surface() {
                 b.slot(slot).quad(Vec3(x0, y, z0), Vec3(x1, y, z0), Vec3(x1, y, z1), Vec3(x0, y, z1), up);
             };
             strip(0, -hr, hr, 0, 0, L);
+            for (float z = 0; z < L; z += 12.5f) {
+                strip(1, -hr, hr, 0.002f, z, z + 0.06f);
+                strip(1, 0.64f, 2.4f, 0.002f, z + 3.75f, z + 6.0f);
+            }
             // Dashed lines halfway between neighbouring lanes, solid lines
             // half a lane outside the outer ones; beyond them the shoulder
             // still carries the car up to the road's bounds.
             const std::vector<float> lanes = t.lanes();
             for (std::size_t k = 1; k < lanes.size(); ++k) {
                 const float x = (lanes[k - 1] + lanes[k]) * 0.5f - cx_;
-                for (float z = phase; z < L; z += 4.0f) strip(1, x - 0.035f, x + 0.035f, 0.004f, z, z + 1.6f);
+                for (float z = phase; z < L; z += 4.0f) strip(2, x - 0.035f, x + 0.035f, 0.004f, z, z + 1.6f);
             }
             const float half = (lanes[1] - lanes[0]) * 0.5f;
             for (const float x : {lanes.front() - half - cx_, lanes.back() + half - cx_})
-                strip(1, x - 0.04f, x + 0.04f, 0.004f, 0, L);
+                strip(2, x - 0.04f, x + 0.04f, 0.004f, 0, L);
             for (float side : {-1.0f, 1.0f}) {
                 if (city) {
                     // Kerbs and raised pavements.
-                    b.slot(2).box(Vec3(side * (hr + 0.1f), 0.06f, L * 0.5f), Vec3(0.2f, 0.12f, L));
+                    b.slot(3).box(Vec3(side * (hr + 0.1f), 0.06f, L * 0.5f), Vec3(0.2f, 0.12f, L));
                     const float a = side * (hr + 0.2f), c = side * (hr + 4.0f);
-                    strip(2, std::min(a, c), std::max(a, c), 0.12f, 0, L);
+                    strip(3, std::min(a, c), std::max(a, c), 0.12f, 0, L);
                     const float g0 = side * (hr + 4.0f), g1 = side * 70.0f;
-                    strip(3, std::min(g0, g1), std::max(g0, g1), 0.0f, 0, L);
+                    strip(4, std::min(g0, g1), std::max(g0, g1), 0.0f, 0, L);
                 } else {
                     const float a = side * hr, c = side * (hr + 1.6f);
-                    strip(2, std::min(a, c), std::max(a, c), -0.005f, 0, L);
+                    strip(3, std::min(a, c), std::max(a, c), -0.005f, 0, L);
                     const float g0 = side * (hr + 1.6f), g1 = side * 70.0f;
-                    strip(3, std::min(g0, g1), std::max(g0, g1), -0.01f, 0, L);
+                    strip(4, std::min(g0, g1), std::max(g0, g1), -0.01f, 0, L);
                 }
             }
             return b.build();

@@ -10,8 +10,10 @@
 #include "content/TrafficCars.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
 #include "platform/system/AppServices.h"
@@ -180,6 +182,58 @@ TEST_P(ContentLevels, AnOvertakeFromTheNextLaneCountsAndTwoLanesAwayDoesNot) {
         z += 100;
     }
     EXPECT_EQ(errors(), "");
+}
+
+// Each level built at Low: the camera clears to a sky from the fog's colour
+// at the horizon to a deeper shade above, and every car on the road, the
+// player's and each traffic car, carries a soft shadow under its footprint
+// that the level camera's queue draws at Low as at every other level.
+TEST_P(ContentLevels, EveryCarHasAShadowAndTheSkyFadesUpFromTheFog) {
+    engine.app().setQualityLevel(0);
+    ASSERT_TRUE(engine.loadSceneNow(GetParam()));
+    engine.frame(0);
+    std::vector<eng::GameObject*> cars = engine.findGameObjectsWithTag("trafficCar");
+    ASSERT_EQ(cars.size(), 9u);
+    cars.push_back(engine.findWithTag("Player"));
+    ASSERT_NE(cars.back(), nullptr);
+    for (eng::GameObject* car : cars) {
+        SCOPED_TRACE(car->name());
+        auto* shadow = car->getComponent<eng::BlobShadow>();
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_TRUE(shadow->enabled());
+        const auto* box = car->getComponent<eng::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(shadow->size.x, box->size.x);
+        EXPECT_GE(shadow->size.y, box->size.z);
+        EXPECT_GT(shadow->opacity, 0.3f);
+    }
+
+    eng::Camera* camera = engine.render().mainCamera();
+    ASSERT_NE(camera, nullptr);
+    eng::RenderQueue queue;
+    ASSERT_TRUE(queue.build(engine.render(), *camera, eng::SceneLight::of(engine.render()), {},
+                            eng::RenderQuality::forLevel(0)));
+    const eng::RenderQueue::Pass& pass = queue.pass();
+    EXPECT_EQ(pass.clear, eng::RenderQueue::Clear::Sky);
+    const eng::Color fog = engine.render().settings().fogColor;
+    EXPECT_NEAR(pass.skyBottom.r, fog.r, 1e-4f);
+    EXPECT_NEAR(pass.skyBottom.g, fog.g, 1e-4f);
+    EXPECT_NEAR(pass.skyBottom.b, fog.b, 1e-4f);
+    EXPECT_LT(pass.skyTop.r + pass.skyTop.g, pass.skyBottom.r + pass.skyBottom.g) << "deeper above";
+
+    // The player's car is in view: its shadow is among the queue's, drawn under it.
+    const eng::DrawItem* shadows = nullptr;
+    for (const eng::DrawItem& item : queue.blended())
+        if (item.kind == eng::DrawItem::Kind::Stream) shadows = &item;
+    ASSERT_NE(shadows, nullptr);
+    EXPECT_GE(shadows->count, 1);
+    EXPECT_LE(shadows->count, static_cast<int>(cars.size()));
+    const eng::Vec3 player = cars.back()->transform().position();
+    const bool under = std::any_of(shadows->vertices.begin(), shadows->vertices.end(), [&](const eng::StreamVertex& v) {
+        return v.color.a > 0.3f && std::abs(v.position.x - player.x) < 1.5f && std::abs(v.position.z - player.z) < 2.5f &&
+               std::abs(v.position.y - player.y) < 0.2f;
+    });
+    EXPECT_TRUE(under);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ContentLevels, ::testing::ValuesIn(content::levelNames()),

@@ -567,7 +567,9 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
 
 // Quality levels: the 3D scene drawn at a fraction of the screen and scaled
 // up (soft edges at Low), the interface at the screen's own size (crisp at
-// every level), blob shadows from High up, multisampling at Ultra.
+// every level), blob shadows at every level, multisampling at Ultra; an
+// outlined label's ring of eight copies from High up, its four diagonal ones
+// at Medium, one drop shadow at Low.
 TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfaceSharp) {
     renderer->setRenderScaleOnSoftwareGl(true);
     topCamera();
@@ -582,6 +584,8 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
     GameObject& ui = canvas();
     GameObject& bar = element(engine, "Bar", ui, {1100, 0, 180, 720});
     bar.addComponent<Image>().setColor(Color(1, 0, 0));
+    auto& label = element(engine, "Label", bar, {20, 600, 150, 60}).addComponent<Text>("88");
+    label.setOutline(Color(0, 0, 0, 1));
 
     // Pixels in a row around the strip that are neither black nor white.
     auto blends = [](const TextureImage& img, int y) {
@@ -595,18 +599,19 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
     struct Case {
         int level;
         int width, height;
-        bool shadows;
     };
     int soft[4] = {};
-    for (const Case& c : {Case{0, kWidth / 2, kHeight / 2, false}, Case{1, kWidth * 3 / 4, kHeight * 3 / 4, false},
-                          Case{2, kWidth, kHeight, true}, Case{3, kWidth, kHeight, true}}) {
+    for (const Case& c : {Case{0, kWidth / 2, kHeight / 2}, Case{1, kWidth * 3 / 4, kHeight * 3 / 4},
+                          Case{2, kWidth, kHeight}, Case{3, kWidth, kHeight}}) {
         SCOPED_TRACE("quality " + std::to_string(c.level));
         engine.app().setQualityLevel(c.level);
         const TextureImage img = frame();
         ASSERT_EQ(img.width, kWidth);
         EXPECT_EQ(renderer->stats().sceneWidth, c.width);
         EXPECT_EQ(renderer->stats().sceneHeight, c.height);
-        EXPECT_EQ(renderer->stats().shadows, c.shadows ? 1 : 0);
+        EXPECT_EQ(renderer->stats().shadows, 1);
+        EXPECT_EQ(renderer->stats().interfaceItems, c.level == 0 ? 3 : c.level == 1 ? 6 : 10)
+            << "the bar, the label's ring, the label";
         if (c.level == 3) {
             GLint samples = 0;
             glGetIntegerv(GL_MAX_SAMPLES, &samples);
@@ -616,13 +621,9 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         } else {
             EXPECT_EQ(renderer->stats().sceneSamples, 0);
         }
-        // Under the car (2 m right of the middle) the ground is shaded only with shadows.
-        const Rgb under = at(img, kWidth / 2 + kHeight / 5, kHeight / 2);
-        if (c.shadows) {
-            EXPECT_LT(brightness(under), 200) << str(under);
-        } else {
-            EXPECT_EQ(brightness(under), 255) << str(under);
-        }
+        // Under the car (2 m right of the middle) the ground is shaded; beside it, not.
+        EXPECT_LT(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2)), 200);
+        EXPECT_EQ(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2 + kHeight / 4)), 255);
         // The interface bar's edge stays one pixel sharp.
         const int edge = static_cast<int>(std::lround(bar.getComponent<RectTransform>()->rect().x));
         EXPECT_EQ(str(at(img, edge + 1, kHeight / 2)), "(255,0,0)");

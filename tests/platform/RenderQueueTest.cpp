@@ -228,8 +228,9 @@ TEST_F(RenderQueueTest, MaterialsPickTheirProgramVariant) {
 }
 
 // What each quality level leaves in a camera's queue: trails from Medium up,
-// blob shadows from High up, between the opaque draws and the transparent
-// queue, placed, turned and sized with their object; one out of view is absent.
+// blob shadows at every level in one draw between the opaque draws and the
+// transparent queue, placed, turned and sized with their object; one out of
+// view is absent.
 TEST_F(RenderQueueTest, QualityDecidesTrailsAndBlobShadows) {
     draw("Wall", material("Wall"), {0, 0, 12});
     draw("Glass", material("Glass", "Transparent", Color(1, 1, 1, 0.5f)), {0, 0, 8});
@@ -238,6 +239,8 @@ TEST_F(RenderQueueTest, QualityDecidesTrailsAndBlobShadows) {
     car.transform().setEulerAngles({0, 90, 0});
     auto& shadow = car.addComponent<BlobShadow>();
     shadow.size = {2, 4};
+    engine.createObject("Beside").transform().setPosition({-1, -1, 10});
+    engine.find("Beside")->addComponent<BlobShadow>();
     engine.createObject("Behind").transform().setPosition({0, -1, -10});
     engine.find("Behind")->addComponent<BlobShadow>();
     GameObject& skid = engine.createObject("Skid");
@@ -250,33 +253,72 @@ TEST_F(RenderQueueTest, QualityDecidesTrailsAndBlobShadows) {
 
     struct Case {
         int level;
-        bool trails, shadows;
+        bool trails;
     };
-    for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}, Case{3, true, true}}) {
+    for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, true}}) {
         SCOPED_TRACE("quality " + std::to_string(c.level));
         ASSERT_TRUE(queue.build(engine.render(), *camera, SceneLight::of(engine.render()), textures,
                                 RenderQuality::forLevel(c.level)));
-        int trails = 0, shadows = 0;
+        int trails = 0, streams = 0;
         std::vector<int> queues;
         for (const DrawItem& item : queue.blended()) {
             queues.push_back(item.look.queue);
             trails += item.kind == DrawItem::Kind::Trail;
-            if (item.renderer) continue;
-            ++shadows;
+            if (item.kind != DrawItem::Kind::Stream) continue;
+            ++streams;
+            EXPECT_EQ(item.count, 2) << "both shadows in view, in one draw";
             EXPECT_EQ(item.look.queue, RenderQueue::shadowQueue);
             EXPECT_EQ(item.look.blend, DrawLook::Blend::Alpha);
             EXPECT_FALSE(item.look.depthWrite);
             EXPECT_TRUE(item.look.depthTest);
-            EXPECT_FLOAT_EQ(item.look.color.a, shadow.opacity);
-            // Turned a quarter: the 4 m length lies along x, just above the object's origin.
-            const Vec4 end = item.model * Vec4(0, 0, 0.5f, 1);
-            EXPECT_NEAR(end.x, 3, 1e-4f);
-            EXPECT_NEAR(end.y, -1 + shadow.lift, 1e-4f);
-            EXPECT_NEAR(end.z, 10, 1e-4f);
+            ASSERT_EQ(item.vertices.size(), 2u * 54u);
+            // The first: turned a quarter, its 4 m length along x, just above the object's origin.
+            float xMin = 1e9f, xMax = -1e9f, alpha = 0;
+            for (std::size_t i = 0; i < 54; ++i) {
+                const StreamVertex& v = item.vertices[i];
+                xMin = std::min(xMin, v.position.x), xMax = std::max(xMax, v.position.x);
+                alpha = std::max(alpha, v.color.a);
+                EXPECT_NEAR(v.position.y, -1 + shadow.lift, 1e-4f);
+                EXPECT_NEAR(v.position.z, 10, 1.0f + 1e-4f);
+            }
+            EXPECT_NEAR(xMin, -1, 1e-4f);
+            EXPECT_NEAR(xMax, 3, 1e-4f);
+            EXPECT_FLOAT_EQ(alpha, shadow.opacity);
         }
         EXPECT_EQ(trails, c.trails ? 1 : 0);
-        EXPECT_EQ(shadows, c.shadows ? 1 : 0);
+        EXPECT_EQ(streams, 1);
         EXPECT_TRUE(std::is_sorted(queues.begin(), queues.end())) << "shadows come before the transparent queue";
         EXPECT_EQ(queue.opaque().size(), 1u);
     }
+}
+
+// The sky: the horizon's height on screen follows the camera's pitch, and
+// the gradient's top colour the elevation of the viewport's top edge.
+TEST_F(RenderQueueTest, SkyGradientStartsAtTheHorizon) {
+    auto sky = std::make_shared<Material>("Sky", "Skybox/Gradient");
+    sky->setColor("_HorizonColor", Color(1, 1, 1));
+    sky->setColor("_SkyTint", Color(0, 0, 1));
+    engine.render().settings().skybox = sky;
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->fieldOfView = 60;
+    struct Case {
+        float pitch;  // degrees down
+        float horizonMin, horizonMax;
+    };
+    for (const Case& c : {Case{0, 119.9f, 120.1f}, Case{-20, -1e9f, 119.0f}, Case{40, 241.0f, 1e9f}}) {
+        SCOPED_TRACE("pitch " + std::to_string(c.pitch));
+        camera->transform().setEulerAngles({c.pitch, 0, 0});
+        build();
+        const RenderQueue::Pass& p = queue.pass();
+        EXPECT_EQ(p.clear, RenderQueue::Clear::Sky);
+        EXPECT_GE(p.skyHorizon, c.horizonMin);
+        EXPECT_LE(p.skyHorizon, c.horizonMax);
+        // The top edge is 30 degrees above the view's centre: the gradient's share there.
+        const float share = std::clamp((30.0f - c.pitch) / 60.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(p.skyEdge.b, 1.0f, 1e-4f);
+        EXPECT_NEAR(p.skyEdge.r, 1.0f - share, 0.01f);
+    }
+    engine.render().settings().skybox.reset();
+    build();
+    EXPECT_EQ(queue.pass().clear, RenderQueue::Clear::Color) << "no sky material: the clear colour";
 }

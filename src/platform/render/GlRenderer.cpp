@@ -438,13 +438,22 @@ void GlRenderer::clearViewport(const RenderQueue::Pass& p) {
     glScissor(p.x, p.y, p.width, p.height);
     glDepthMask(GL_TRUE);
     switch (p.clear) {
-        case RenderQueue::Clear::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            painter_.begin(p.x, p.y, p.width, p.height);
-            painter_.gradient({0, 0, static_cast<float>(p.width), static_cast<float>(p.height)}, p.skyBottom, p.skyTop);
-            painter_.end();
-            glViewport(p.x, p.y, p.width, p.height);
+        case RenderQueue::Clear::Sky: {
+            // The horizon's colour everywhere (a clear costs a software GL next
+            // to nothing), then the gradient over the part above the horizon only.
+            glClearColor(p.skyBottom.r, p.skyBottom.g, p.skyBottom.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            const float h = static_cast<float>(p.height), from = std::max(p.skyHorizon, 0.0f);
+            if (from < h) {
+                const Color bottom = p.skyHorizon >= 0 ? p.skyBottom
+                                                       : lerp(p.skyBottom, p.skyEdge, -p.skyHorizon / (h - p.skyHorizon));
+                painter_.begin(p.x, p.y, p.width, p.height);
+                painter_.gradient({0, from, static_cast<float>(p.width), h - from}, bottom, p.skyEdge);
+                painter_.end();
+                glViewport(p.x, p.y, p.width, p.height);
+            }
             break;
+        }
         case RenderQueue::Clear::Color:
             glClearColor(p.clearColor.r, p.clearColor.g, p.clearColor.b, p.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -478,9 +487,13 @@ void GlRenderer::drawQueue(const RenderQueue& queue, double now) {
     std::vector<GlVertex> verts;
     for (const DrawItem& item : queue.blended()) {
         switch (item.kind) {
-            case DrawItem::Kind::Mesh:
-                drawMesh(item);
-                if (!item.renderer) ++stats_.shadows;
+            case DrawItem::Kind::Mesh: drawMesh(item); break;
+            case DrawItem::Kind::Stream:
+                verts.clear();
+                for (const StreamVertex& v : item.vertices)
+                    verts.push_back(makeVertex(v.position, Vec3(0, 1, 0), v.uv, v.color));
+                drawStream(verts, Mat4(1.0f), item.look);
+                stats_.shadows += item.count;
                 break;
             case DrawItem::Kind::Text: {
                 auto& text = static_cast<TextMesh&>(*item.renderer);
@@ -734,6 +747,11 @@ void GlRenderer::drawInterface() {
     const int w = engine_.app().screenWidth(), h = engine_.app().screenHeight();
     painter_.begin(0, 0, w, h);
     engine_.ui().forEachDrawable([&](const UiDrawItem& item) {
+        if (item.ringX != 0 || item.ringY != 0) {
+            const int copies = quality_.textRingCopies;
+            if (copies < 8 && (item.ringX == 0 || item.ringY == 0)) return;
+            if (copies < 4 && (item.ringX != 1 || item.ringY != -1)) return;
+        }
         ++stats_.interfaceItems;
         if (item.kind == UiDrawItem::Kind::Image) {
             painter_.image(item.rect, item.color, interfaceTexture(item.sprite), item.fillMethod, item.fillAmount);

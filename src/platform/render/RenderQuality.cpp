@@ -4,21 +4,21 @@ namespace eng {
 
 RenderQuality RenderQuality::forLevel(int level) {
     RenderQuality q;
+    q.shadows = true;
     switch (level) {
         case 0:
             q.renderScale = 0.5f;
             q.particleStride = 4;
+            q.textRingCopies = 1;
             q.trails = false;
             break;
         case 1:
             q.renderScale = 0.75f;
             q.particleStride = 2;
+            q.textRingCopies = 4;
             break;
-        case 2: q.shadows = true; break;
-        default:
-            q.shadows = true;
-            q.samples = 4;
-            break;
+        case 2: break;
+        default: q.samples = 4; break;
     }
     return q;
 }

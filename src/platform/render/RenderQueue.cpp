@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/Transform.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -12,7 +13,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/BlobShadow.h"
 
 namespace eng {
 
@@ -73,10 +73,7 @@ bool RenderQueue::build(RenderWorld& world, Camera& camera, const SceneLight& li
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
             if (settings.skybox) {
-                // A gradient from "_SkyTint" at the top to "_HorizonColor" at the bottom.
                 p.clear = Clear::Sky;
-                p.skyTop = settings.skybox->getColor("_SkyTint", settings.skybox->color());
-                p.skyBottom = settings.skybox->getColor("_HorizonColor", lerp(p.skyTop, Color::white(), 0.6f));
                 break;
             }
             p.clear = Clear::Color;
@@ -101,6 +98,7 @@ bool RenderQueue::build(RenderWorld& world, Camera& camera, const SceneLight& li
     p.fogColor = settings.fogColor;
     frustum_ = camera.frustum();
     mask_ = camera.cullingMask;
+    if (p.clear == Clear::Sky) sky(camera, settings);
 
     addMeshes(world, textures);
     for (TextMesh* t : world.textMeshes()) addLoose(*t, DrawItem::Kind::Text, textures.font, textures);
@@ -187,52 +185,67 @@ void RenderQueue::addLoose(Renderer& rend, DrawItem::Kind kind, unsigned fallbac
     blended_.push_back(std::move(item));
 }
 
-void RenderQueue::addShadows(RenderWorld& world, const Textures& textures) {
-    const std::vector<BlobShadow*> shadows = world.blobShadows();
-    if (shadows.empty()) return;
-    if (!shadowQuad_) {
-        // A unit square in the ground plane: an even dark core fading to
-        // nothing over the outer fifth of each side (through the vertex alpha).
-        shadowQuad_ = std::make_shared<Mesh>("BlobShadow");
-        Mesh& m = *shadowQuad_;
-        const float at[4] = {-0.5f, -0.3f, 0.3f, 0.5f};
-        for (int z = 0; z < 4; ++z)
-            for (int x = 0; x < 4; ++x) {
-                m.positions.emplace_back(at[x], 0.0f, at[z]);
-                m.normals.emplace_back(0.0f, 1.0f, 0.0f);
-                m.uvs.emplace_back(at[x] + 0.5f, at[z] + 0.5f);
-                const bool core = x > 0 && x < 3 && z > 0 && z < 3;
-                m.colors.emplace_back(1.0f, 1.0f, 1.0f, core ? 1.0f : 0.0f);
-            }
-        for (std::uint32_t z = 0; z < 3; ++z)
-            for (std::uint32_t x = 0; x < 3; ++x) {
-                const std::uint32_t a = z * 4 + x, b = a + 4;
-                m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
-            }
-        m.recalculateBounds();
+void RenderQueue::sky(Camera& camera, const RenderSettings& settings) {
+    Pass& p = pass_;
+    const Material& sky = *settings.skybox;
+    p.skyTop = sky.getColor("_SkyTint", sky.color());
+    p.skyBottom = sky.getColor("_HorizonColor", lerp(p.skyTop, Color::white(), 0.6f));
+    // The horizon is where level directions meet the screen; the sky's colour
+    // goes by the elevation, reaching "_SkyTint" 60 degrees up.
+    const Vec3 f = camera.transform().forward();
+    const Vec3 level(f.x, 0.0f, f.z);
+    const float h = static_cast<float>(p.height);
+    if (glm::length(level) < 1e-4f) {
+        p.skyHorizon = f.y > 0 ? -1.0f : h + 1.0f;  // straight up: all sky; straight down: none
+    } else {
+        const Vec4 clip = p.viewProj * Vec4(glm::normalize(level), 0.0f);
+        p.skyHorizon = clip.w > 1e-6f ? (clip.y / clip.w * 0.5f + 0.5f) * h : (f.y > 0 ? -1.0f : h + 1.0f);
     }
-    const std::uint32_t indices = drawableIndices(*shadowQuad_);
-    for (BlobShadow* s : shadows) {
-        if (!(mask_ & 1u) || s->opacity <= 0) continue;  // on the default layer
+    const Rect r = camera.pixelRect();
+    const Vec3 top = camera.screenPointToRay(Vec2(r.x + r.width * 0.5f, r.yMax())).direction;
+    const float elevation = std::asin(std::clamp(glm::normalize(top).y, -1.0f, 1.0f));
+    p.skyEdge = lerp(p.skyBottom, p.skyTop, std::clamp(elevation / glm::radians(60.0f), 0.0f, 1.0f));
+}
+
+void RenderQueue::addShadows(RenderWorld& world, const Textures& textures) {
+    if (!(mask_ & 1u)) return;  // shadows are on the default layer
+    // All of them in one blended stream of world-space triangles, unlit and
+    // both-sided, tested against the depth but never writing it.
+    DrawItem item;
+    item.kind = DrawItem::Kind::Stream;
+    item.look.color = Color::white();
+    item.look.texture = textures.white;
+    item.look.textured = false;
+    item.look.lighting = DrawLook::Lighting::None;
+    item.look.cull = false;
+    item.look.blend = DrawLook::Blend::Alpha;
+    item.look.depthWrite = false;
+    item.look.queue = shadowQueue;
+    // Each is a 4 x 4 grid over its rectangle: an even dark core fading to
+    // nothing over the outer fifth of each side (through the vertex alpha).
+    static const float at[4] = {-0.5f, -0.3f, 0.3f, 0.5f};
+    for (BlobShadow* s : world.blobShadows()) {
+        if (s->opacity <= 0) continue;
         const Mat4 model = glm::scale(glm::translate(s->transform().localToWorldMatrix(), Vec3(0, s->lift, 0)),
                                       Vec3(s->size.x, 1, s->size.y));
-        const Bounds b = shadowQuad_->bounds().transformed(model);
+        const Bounds b = Bounds{Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, 0.5f)}.transformed(model);
         if (!frustum_.intersects(b)) continue;
-        DrawItem item;
-        item.mesh = shadowQuad_;
-        item.range = {0, indices};
-        item.model = model;
-        item.look.color = Color(0, 0, 0, s->opacity);
-        item.look.texture = textures.white;
-        item.look.textured = false;
-        item.look.lighting = DrawLook::Lighting::None;
-        item.look.cull = false;
-        item.look.blend = DrawLook::Blend::Alpha;
-        item.look.depthWrite = false;
-        item.look.queue = shadowQueue;
-        item.distance = glm::distance(b.center(), pass_.eye);
-        blended_.push_back(std::move(item));
+        Vec3 grid[16];
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) grid[z * 4 + x] = Vec3(model * Vec4(at[x], 0.0f, at[z], 1.0f));
+        for (int z = 0; z < 3; ++z)
+            for (int x = 0; x < 3; ++x) {
+                const int corner[4] = {z * 4 + x, (z + 1) * 4 + x, (z + 1) * 4 + x + 1, z * 4 + x + 1};
+                for (int i : {0, 1, 2, 0, 2, 3}) {
+                    const int k = corner[i], gx = k % 4, gz = k / 4;
+                    const bool core = gx > 0 && gx < 3 && gz > 0 && gz < 3;
+                    item.vertices.push_back({grid[k], Vec2(at[gx] + 0.5f, at[gz] + 0.5f),
+                                             Color(0, 0, 0, core ? s->opacity : 0.0f)});
+                }
+            }
+        ++item.count;
     }
+    if (item.count > 0) blended_.push_back(std::move(item));
 }
 
 ProgramVariant RenderQueue::variant(const DrawLook& look) const {

@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderQuality.h"
+#include "platform/render/RenderSettings.h"
 
 namespace eng {
 
@@ -43,10 +44,19 @@ struct DrawLook {
     bool fogged = true;
 };
 
+// A vertex of a streamed draw, in world space.
+struct StreamVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
 // One draw of a camera pass. Meshes draw one material slot's index range;
-// texts, trails and particles make their vertices when they are drawn.
+// texts, trails and particles make their vertices when they are drawn;
+// a stream (the blob shadows) brings its triangles' vertices, already in
+// world space.
 struct DrawItem {
-    enum class Kind { Mesh, Text, Trail, Particles };
+    enum class Kind { Mesh, Text, Trail, Particles, Stream };
     Kind kind = Kind::Mesh;
     Renderer* renderer = nullptr;
     std::shared_ptr<Mesh> mesh;  // Mesh only
@@ -54,6 +64,8 @@ struct DrawItem {
     Mat4 model{1.0f};
     DrawLook look;
     float distance = 0;  // from the eye to the centre of the renderer's bounds
+    std::vector<StreamVertex> vertices;  // Stream only: triangles
+    int count = 0;                       // Stream only: the shadows it holds
 };
 
 // The world program variant a draw uses.
@@ -96,7 +108,11 @@ public:
         int x = 0, y = 0, width = 0, height = 0;  // pixels, from the bottom left
         Clear clear = Clear::Nothing;
         Color clearColor;
-        Color skyTop, skyBottom;
+        // Sky: cleared to skyBottom (the horizon's colour); above the horizon,
+        // `skyHorizon` pixels up from the viewport's bottom (outside it when the
+        // horizon is out of view), a gradient to skyEdge at the viewport's top.
+        Color skyTop, skyBottom, skyEdge;
+        float skyHorizon = 0;
         Mat4 viewProj{1.0f};
         Vec3 eye{0.0f};
         Vec3 viewDir{0.0f, 0.0f, 1.0f};
@@ -115,7 +131,7 @@ public:
     // the transparent queue, tinting what lies under them).
     bool build(RenderWorld& world, Camera& camera, const SceneLight& light, const Textures& textures,
                const RenderQuality& quality = {});
-    // The render queue of blob shadows.
+    // The render queue of the blob shadows.
     static constexpr int shadowQueue = 2450;
 
     const Pass& pass() const { return pass_; }
@@ -133,6 +149,7 @@ private:
     void addMeshes(RenderWorld& world, const Textures& textures);
     void addLoose(Renderer& renderer, DrawItem::Kind kind, unsigned fallback, const Textures& textures);
     void addShadows(RenderWorld& world, const Textures& textures);
+    void sky(Camera& camera, const RenderSettings& settings);
     // Whether the camera sees it: its distance and whether any of it lies past a linear fog's start.
     bool inView(const Renderer& renderer, float& distance, bool& fogged) const;
 
@@ -140,7 +157,6 @@ private:
     Frustum frustum_;
     std::uint32_t mask_ = 0;
     std::vector<DrawItem> opaque_, blended_;
-    std::shared_ptr<Mesh> shadowQuad_;  // a unit square in the ground plane
 };
 
 }  // namespace eng

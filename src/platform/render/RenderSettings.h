@@ -18,6 +18,8 @@ struct RenderSettings {
     float fogEnd = 300.0f;
     float fogDensity = 0.01f;  // exponential fog
     // Drawn by cameras that clear to the sky; without one they clear to their clearColor.
+    // "_HorizonColor" at the horizon fading to "_SkyTint" high up; below the horizon
+    // the clear is the horizon colour.
     std::shared_ptr<Material> skybox;
 };
 

@@ -155,6 +155,8 @@ void Ui::forEachDrawable(const std::function<void(const UiDrawItem&)>& fn) {
                     for (int dx = -1; dx <= 1; ++dx)
                         for (int dy = -1; dy <= 1; ++dy) {
                             if (dx == 0 && dy == 0) continue;
+                            ring.ringX = dx;
+                            ring.ringY = dy;
                             ring.rect = Rect(item.rect.x + static_cast<float>(dx) * t,
                                              item.rect.y + static_cast<float>(dy) * t, item.rect.width,
                                              item.rect.height);
