@@ -44,8 +44,8 @@ public:
     ObjectBuilder& mesh(std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> material);
     ObjectBuilder& mesh(std::shared_ptr<eng::Mesh> mesh, std::vector<std::shared_ptr<eng::Material>> materials);
 
-    // Small parts that add looks but no meaning (wheels, trim, light bars,
-    // roadside posts) draw on this layer, so a low graphics quality can leave
+    // Small parts that add looks but no meaning (roadside posts, lamp pools)
+    // draw on this layer, so a low graphics quality can leave
     // them out by clearing its bit from the camera's culling mask.
     static constexpr int detailLayer = 9;
     // Puts this object's renderer on the detail layer.

@@ -411,7 +411,7 @@ void buildTraffic(eng::GameObject& root, const TrafficDesign& s, ContentLibrary&
     int n = 0;
     for (float z : axles(s))
         spin.wheels.emplace_back(
-            &car.child("Axle" + std::to_string(n++)).at(0, r, z).mesh(wheels, wheelLooks).detail().object());
+            &car.child("Axle" + std::to_string(n++)).at(0, r, z).mesh(wheels, wheelLooks).object());
 }
 
 }  // namespace

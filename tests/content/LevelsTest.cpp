@@ -530,7 +530,7 @@ TEST_F(ContentTest, NightLightsTheMarkingsAndTheTailLamps) {
     }
 }
 
-// Low leaves the detail layer (wheels, posts, light pools) out of the view.
+// Low leaves the detail layer (roadside posts, light pools) out of the view.
 TEST_F(ContentTest, LowQualityLeavesTheDetailLayerOut) {
     for (int q : {0, 2}) {
         engine.app().setQualityLevel(q);

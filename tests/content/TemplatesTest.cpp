@@ -185,7 +185,8 @@ TEST_F(ContentTemplates, TrafficWheelsRollWithTheCarAndCollidersStay) {
             ASSERT_TRUE(inside(wheel, *car));
             auto* r = wheel->getComponent<eng::MeshRenderer>();
             ASSERT_NE(r, nullptr);
-            EXPECT_EQ(r->layer, content::ObjectBuilder::detailLayer);
+            // Drawn at every quality level: a first launch plays at Low.
+            EXPECT_NE(r->layer, content::ObjectBuilder::detailLayer);
             // The tyres stand just outside the body's sides, where they show.
             const auto bounds = r->worldBounds();
             ASSERT_TRUE(bounds.has_value());
