@@ -568,8 +568,7 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
 // Quality levels: the 3D scene drawn at a fraction of the screen and scaled
 // up (soft edges at Low), the interface at the screen's own size (crisp at
 // every level), blob shadows at every level, multisampling at Ultra; an
-// outlined label's ring of eight copies from High up, its four diagonal ones
-// at Medium, one drop shadow at Low.
+// outlined label drawn with its outline, in one item, at every level.
 TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfaceSharp) {
     renderer->setRenderScaleOnSoftwareGl(true);
     topCamera();
@@ -586,6 +585,7 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
     bar.addComponent<Image>().setColor(Color(1, 0, 0));
     auto& label = element(engine, "Label", bar, {20, 600, 150, 60}).addComponent<Text>("88");
     label.setOutline(Color(0, 0, 0, 1));
+    label.setFontSize(56);
 
     // Pixels in a row around the strip that are neither black nor white.
     auto blends = [](const TextureImage& img, int y) {
@@ -610,8 +610,18 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         EXPECT_EQ(renderer->stats().sceneWidth, c.width);
         EXPECT_EQ(renderer->stats().sceneHeight, c.height);
         EXPECT_EQ(renderer->stats().shadows, 1);
-        EXPECT_EQ(renderer->stats().interfaceItems, c.level == 0 ? 3 : c.level == 1 ? 6 : 10)
-            << "the bar, the label's ring, the label";
+        EXPECT_EQ(renderer->stats().interfaceItems, 2) << "the bar and the outlined label";
+        const int edge = static_cast<int>(std::lround(bar.getComponent<RectTransform>()->rect().x));
+        // On the red bar, the white label's glyphs and their dark outline.
+        int white = 0, dark = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = edge + 1; x < kWidth; ++x) {
+                const int b = brightness(at(img, x, y));
+                white += b > 230;
+                dark += b < 30;
+            }
+        EXPECT_GT(white, 20);
+        EXPECT_GT(dark, white / 2) << "the outline rings the glyphs";
         if (c.level == 3) {
             GLint samples = 0;
             glGetIntegerv(GL_MAX_SAMPLES, &samples);
@@ -625,7 +635,6 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         EXPECT_LT(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2)), 200);
         EXPECT_EQ(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2 + kHeight / 4)), 255);
         // The interface bar's edge stays one pixel sharp.
-        const int edge = static_cast<int>(std::lround(bar.getComponent<RectTransform>()->rect().x));
         EXPECT_EQ(str(at(img, edge + 1, kHeight / 2)), "(255,0,0)");
         EXPECT_EQ(brightness(at(img, edge - 2, kHeight / 2)), 255);
         for (int y = 10; y < kHeight - 10; y += 20) soft[c.level] += blends(img, y);
