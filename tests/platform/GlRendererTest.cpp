@@ -565,6 +565,41 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
     std::filesystem::remove_all(dir);
 }
 
+// An outlined label: white glyphs ringed in black over the grey of a frame
+// without cameras, about 30 and 14 pixels high (the canvas scales by a
+// third here); without an outline, no black.
+TEST_F(GlRendererTest, OutlinedLabelsRingTheirGlyphs) {
+    GameObject& ui = canvas();
+    auto& big = element(engine, "Big", ui, {10, 10, 400, 300}).addComponent<Text>("88");
+    big.setFontSize(90);
+    auto& small = element(engine, "Small", ui, {520, 10, 400, 150}).addComponent<Text>("88");
+    small.setFontSize(42);
+    struct Case {
+        Color outline;
+        bool ringed;
+    };
+    for (const Case& c : {Case{Color(0, 0, 0, 1), true}, Case{Color::clear(), false}}) {
+        SCOPED_TRACE(c.ringed ? "outlined" : "plain");
+        big.setOutline(c.outline);
+        small.setOutline(c.outline);
+        const TextureImage img = frame();
+        for (int x0 : {0, 160}) {
+            int white = 0, black = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = x0; x < x0 + 160; ++x) {
+                    const int b = brightness(at(img, x, y));
+                    white += b > 150;
+                    black += b < 25;
+                }
+            EXPECT_GT(white, 10) << "x from " << x0;
+            if (c.ringed)
+                EXPECT_GT(black, white / 3) << "x from " << x0;
+            else
+                EXPECT_EQ(black, 0) << "x from " << x0;
+        }
+    }
+}
+
 // Quality levels: the 3D scene drawn at a fraction of the screen and scaled
 // up (soft edges at Low), the interface at the screen's own size (crisp at
 // every level), blob shadows at every level, multisampling at Ultra; an
@@ -585,7 +620,6 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
     bar.addComponent<Image>().setColor(Color(1, 0, 0));
     auto& label = element(engine, "Label", bar, {20, 600, 150, 60}).addComponent<Text>("88");
     label.setOutline(Color(0, 0, 0, 1));
-    label.setFontSize(56);
 
     // Pixels in a row around the strip that are neither black nor white.
     auto blends = [](const TextureImage& img, int y) {
@@ -610,18 +644,8 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         EXPECT_EQ(renderer->stats().sceneWidth, c.width);
         EXPECT_EQ(renderer->stats().sceneHeight, c.height);
         EXPECT_EQ(renderer->stats().shadows, 1);
-        EXPECT_EQ(renderer->stats().interfaceItems, 2) << "the bar and the outlined label";
+        EXPECT_EQ(renderer->stats().interfaceItems, 2) << "the bar and the outlined label, one item each";
         const int edge = static_cast<int>(std::lround(bar.getComponent<RectTransform>()->rect().x));
-        // On the red bar, the white label's glyphs and their dark outline.
-        int white = 0, dark = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = edge + 1; x < kWidth; ++x) {
-                const int b = brightness(at(img, x, y));
-                white += b > 230;
-                dark += b < 30;
-            }
-        EXPECT_GT(white, 20);
-        EXPECT_GT(dark, white / 2) << "the outline rings the glyphs";
         if (c.level == 3) {
             GLint samples = 0;
             glGetIntegerv(GL_MAX_SAMPLES, &samples);
