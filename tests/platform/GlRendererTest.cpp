@@ -565,11 +565,45 @@ TEST_F(GlRendererTest, ScreenshotIsWrittenAtTheMultipliedSize) {
     std::filesystem::remove_all(dir);
 }
 
+// An outlined label: white glyphs ringed in black over the grey of a frame
+// without cameras, about 30 and 14 pixels high (the canvas scales by a
+// third here); without an outline, no black.
+TEST_F(GlRendererTest, OutlinedLabelsRingTheirGlyphs) {
+    GameObject& ui = canvas();
+    auto& big = element(engine, "Big", ui, {10, 10, 400, 300}).addComponent<Text>("88");
+    big.setFontSize(90);
+    auto& small = element(engine, "Small", ui, {520, 10, 400, 150}).addComponent<Text>("88");
+    small.setFontSize(42);
+    struct Case {
+        Color outline;
+        bool ringed;
+    };
+    for (const Case& c : {Case{Color(0, 0, 0, 1), true}, Case{Color::clear(), false}}) {
+        SCOPED_TRACE(c.ringed ? "outlined" : "plain");
+        big.setOutline(c.outline);
+        small.setOutline(c.outline);
+        const TextureImage img = frame();
+        for (int x0 : {0, 160}) {
+            int white = 0, black = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = x0; x < x0 + 160; ++x) {
+                    const int b = brightness(at(img, x, y));
+                    white += b > 150;
+                    black += b < 25;
+                }
+            EXPECT_GT(white, 10) << "x from " << x0;
+            if (c.ringed)
+                EXPECT_GT(black, white / 3) << "x from " << x0;
+            else
+                EXPECT_EQ(black, 0) << "x from " << x0;
+        }
+    }
+}
+
 // Quality levels: the 3D scene drawn at a fraction of the screen and scaled
 // up (soft edges at Low), the interface at the screen's own size (crisp at
 // every level), blob shadows at every level, multisampling at Ultra; an
-// outlined label's ring of eight copies from High up, its four diagonal ones
-// at Medium, one drop shadow at Low.
+// outlined label drawn with its outline, in one item, at every level.
 TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfaceSharp) {
     renderer->setRenderScaleOnSoftwareGl(true);
     topCamera();
@@ -610,8 +644,8 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         EXPECT_EQ(renderer->stats().sceneWidth, c.width);
         EXPECT_EQ(renderer->stats().sceneHeight, c.height);
         EXPECT_EQ(renderer->stats().shadows, 1);
-        EXPECT_EQ(renderer->stats().interfaceItems, c.level == 0 ? 3 : c.level == 1 ? 6 : 10)
-            << "the bar, the label's ring, the label";
+        EXPECT_EQ(renderer->stats().interfaceItems, 2) << "the bar and the outlined label, one item each";
+        const int edge = static_cast<int>(std::lround(bar.getComponent<RectTransform>()->rect().x));
         if (c.level == 3) {
             GLint samples = 0;
             glGetIntegerv(GL_MAX_SAMPLES, &samples);
@@ -625,7 +659,6 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         EXPECT_LT(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2)), 200);
         EXPECT_EQ(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2 + kHeight / 4)), 255);
         // The interface bar's edge stays one pixel sharp.
-        const int edge = static_cast<int>(std::lround(bar.getComponent<RectTransform>()->rect().x));
         EXPECT_EQ(str(at(img, edge + 1, kHeight / 2)), "(255,0,0)");
         EXPECT_EQ(brightness(at(img, edge - 2, kHeight / 2)), 255);
         for (int y = 10; y < kHeight - 10; y += 20) soft[c.level] += blends(img, y);

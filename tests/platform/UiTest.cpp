@@ -634,9 +634,9 @@ TEST_F(UiScene, DrawablesInSortAndDepthOrderWithGroupAlpha) {
     EXPECT_FLOAT_EQ(CanvasGroup::alphaAt(row), 0.25f);
 }
 
-// An outlined text: its glyphs eight times in the outline colour, shifted to
-// each side by 6 % of the font size and faded with the text, then the text.
-TEST_F(UiScene, OutlinedTextDrawsItsRingFirst) {
+// An outlined text: one item carrying its outline colour, faded with the
+// text; a plain one carries none.
+TEST_F(UiScene, OutlinedTextCarriesItsFadedOutline) {
     GameObject& root = canvas("Main", 0);
     GameObject& row = box("Row", root, 10, 10, 100, 40);
     row.addComponent<CanvasGroup>().setAlpha(0.5f);
@@ -644,22 +644,16 @@ TEST_F(UiScene, OutlinedTextDrawsItsRingFirst) {
     label.setFontSize(20);
     label.setOutline(Color(0, 0, 0, 0.8f));
     box("Plain", root, 0, 0, 5, 5).addComponent<Text>("x");
-    engine.app().setScreenSize(2560, 1440);  // font 40 pixels: a 2-pixel ring
+    engine.app().setScreenSize(2560, 1440);
 
     std::vector<std::string> got;
     engine.ui().forEachDrawable([&](const UiDrawItem& item) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%s %s r%g a%g %s", item.object->name().c_str(), item.text.c_str(),
-                      item.color.r, item.color.a, str(item.rect).c_str());
+        std::snprintf(buf, sizeof buf, "%s %s r%g a%g outline a%g %s", item.object->name().c_str(),
+                      item.text.c_str(), item.color.r, item.color.a, item.outline.a, str(item.rect).c_str());
         got.push_back(buf);
     });
-    std::vector<std::string> expected;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (dx != 0 || dy != 0)
-                expected.push_back("Row Speed r0 a0.4 (" + std::to_string(20 + 2 * dx) + "," +
-                                   std::to_string(20 + 2 * dy) + ",200,80)");
-    expected.push_back("Row Speed r1 a0.5 (20,20,200,80)");
-    expected.push_back("Plain x r1 a1 (0,0,10,10)");
+    const std::vector<std::string> expected{"Row Speed r1 a0.5 outline a0.4 (20,20,200,80)",
+                                            "Plain x r1 a1 outline a0 (0,0,10,10)"};
     EXPECT_EQ(got, expected);
 }

@@ -747,17 +747,12 @@ void GlRenderer::drawInterface() {
     const int w = engine_.app().screenWidth(), h = engine_.app().screenHeight();
     painter_.begin(0, 0, w, h);
     engine_.ui().forEachDrawable([&](const UiDrawItem& item) {
-        if (item.ringX != 0 || item.ringY != 0) {
-            const int copies = quality_.textRingCopies;
-            if (copies < 8 && (item.ringX == 0 || item.ringY == 0)) return;
-            if (copies < 4 && (item.ringX != 1 || item.ringY != -1)) return;
-        }
         ++stats_.interfaceItems;
         if (item.kind == UiDrawItem::Kind::Image) {
             painter_.image(item.rect, item.color, interfaceTexture(item.sprite), item.fillMethod, item.fillAmount);
         } else {
             GlTextAtlas& atlas = item.bold ? boldFont() : font_;
-            painter_.text(atlas, item.text, item.rect, item.fontSize, item.alignment, item.color);
+            painter_.text(atlas, item.text, item.rect, item.fontSize, item.alignment, item.color, item.outline);
         }
     });
     painter_.end();

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <utility>
 
@@ -32,6 +33,7 @@ constexpr Range ranges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}};
 
 GlTextAtlas::~GlTextAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
+    if (outlinedTexture_) glDeleteTextures(1, &outlinedTexture_);
 }
 
 GlTextAtlas::GlTextAtlas(GlTextAtlas&& other) noexcept { *this = std::move(other); }
@@ -39,9 +41,11 @@ GlTextAtlas::GlTextAtlas(GlTextAtlas&& other) noexcept { *this = std::move(other
 GlTextAtlas& GlTextAtlas::operator=(GlTextAtlas&& other) noexcept {
     if (this == &other) return *this;
     if (texture_) glDeleteTextures(1, &texture_);
+    if (outlinedTexture_) glDeleteTextures(1, &outlinedTexture_);
     glyphs_ = std::move(other.glyphs_);
     levels_ = std::move(other.levels_);
     texture_ = std::exchange(other.texture_, 0u);
+    outlinedTexture_ = std::exchange(other.outlinedTexture_, 0u);
     ascent_ = other.ascent_, descent_ = other.descent_, lineGap_ = other.lineGap_;
     return *this;
 }
@@ -83,8 +87,9 @@ bool GlTextAtlas::load(const std::string& path, std::string& error) {
         packRanges.push_back(pr);
     }
     stbtt_pack_context pc;
-    // Wide padding keeps the mip levels of neighbouring glyphs apart.
-    if (!stbtt_PackBegin(&pc, coverage.data(), atlasSize, atlasSize, 0, 4, nullptr)) {
+    // Wide padding keeps each glyph's outline and the mip levels of
+    // neighbouring glyphs apart.
+    if (!stbtt_PackBegin(&pc, coverage.data(), atlasSize, atlasSize, 0, padding, nullptr)) {
         error = "the font packer did not start";
         return false;
     }
@@ -114,58 +119,120 @@ bool GlTextAtlas::load(const std::string& path, std::string& error) {
     descent_ = desc * emScale;
     lineGap_ = gap * emScale;
 
-    // Bottom-up rows, then the mip chain: each level averages 2x2 texels of the one above.
+    // The outline's coverage: the glyphs grown by a disc of outlineEm, its
+    // rim anti-aliased, worked out around each glyph only.
+    const float radius = outlineEm * bakeEm;
+    const int reach = static_cast<int>(std::ceil(radius + 0.5f));
+    std::vector<unsigned char> ring(coverage.size(), 0);
+    std::vector<std::pair<int, int>> disc;  // offsets within the disc, with their weights below
+    std::vector<float> weight;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const float w = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (w <= 0) continue;
+            disc.emplace_back(dx, dy);
+            weight.push_back(w);
+        }
+    for (const auto& chars : packed)
+        for (const stbtt_packedchar& p : chars) {
+            const int x0 = std::max(0, p.x0 - reach), x1 = std::min(atlasSize, p.x1 + reach);
+            const int y0 = std::max(0, p.y0 - reach), y1 = std::min(atlasSize, p.y1 + reach);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    float best = 0;
+                    for (std::size_t k = 0; k < disc.size() && best < 255.0f; ++k) {
+                        const int sx = x + disc[k].first, sy = y + disc[k].second;
+                        if (sx < p.x0 || sx >= p.x1 || sy < p.y0 || sy >= p.y1) continue;
+                        best = std::max(best, coverage[std::size_t(sy) * atlasSize + sx] * weight[k]);
+                    }
+                    ring[std::size_t(y) * atlasSize + x] = static_cast<unsigned char>(std::lround(best));
+                }
+        }
+
+    // Bottom-up rows of texel pairs (fill, outline), then the mip chain: each
+    // level averages 2x2 texels of the one above.
     levels_.clear();
-    std::vector<std::uint8_t> base(coverage.size());
+    std::vector<std::uint8_t> base(coverage.size() * 2);
     for (int y = 0; y < atlasSize; ++y)
-        std::copy_n(&coverage[std::size_t(y) * atlasSize], atlasSize, &base[std::size_t(atlasSize - 1 - y) * atlasSize]);
+        for (int x = 0; x < atlasSize; ++x) {
+            const std::size_t from = std::size_t(y) * atlasSize + x, to = (std::size_t(atlasSize - 1 - y) * atlasSize + x) * 2;
+            base[to] = coverage[from];
+            base[to + 1] = ring[from];
+        }
     levels_.push_back(std::move(base));
     for (int size = atlasSize / 2; size >= 1; size /= 2) {
         const std::vector<std::uint8_t>& above = levels_.back();
-        const std::size_t w = std::size_t(size) * 2;
-        std::vector<std::uint8_t> level(std::size_t(size) * size);
+        const std::size_t w = std::size_t(size) * 2 * 2;  // bytes in a row above
+        std::vector<std::uint8_t> level(std::size_t(size) * size * 2);
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const std::size_t i = std::size_t(y) * 2 * w + std::size_t(x) * 2;
-                level[std::size_t(y) * size + x] =
-                    static_cast<std::uint8_t>((above[i] + above[i + 1] + above[i + w] + above[i + w + 1] + 2) / 4);
-            }
+            for (int x = 0; x < size; ++x)
+                for (std::size_t c = 0; c < 2; ++c) {
+                    const std::size_t i = std::size_t(y) * 2 * w + std::size_t(x) * 4 + c;
+                    level[(std::size_t(y) * size + x) * 2 + c] =
+                        static_cast<std::uint8_t>((above[i] + above[i + 2] + above[i + w] + above[i + w + 2] + 2) / 4);
+                }
         levels_.push_back(std::move(level));
     }
-    if (texture_) {
-        glDeleteTextures(1, &texture_);
-        texture_ = 0;
-    }
+    for (unsigned* t : {&texture_, &outlinedTexture_})
+        if (*t) {
+            glDeleteTextures(1, t);
+            *t = 0;
+        }
     return true;
 }
 
 unsigned GlTextAtlas::texture() {
-    if (texture_ || !loaded() || levels_.empty()) return texture_;
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    upload();
+    return texture_;
+}
+
+unsigned GlTextAtlas::outlinedTexture() {
+    upload();
+    return outlinedTexture_;
+}
+
+void GlTextAtlas::upload() {
+    if (texture_ || !loaded() || levels_.empty()) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Storage for every level at once, then each level's texels: no level
-    // makes the GL reallocate the ones before it. Sampled as white with the
-    // coverage in alpha: one byte a texel read through the texture swizzle,
-    // or, where the GL has no swizzle (WebGL), four bytes made at upload.
+    // makes the GL reallocate the ones before it. The world's texts sample
+    // white with the fill in alpha: one byte a texel read through the texture
+    // swizzle, or, where the GL has no swizzle (WebGL), four bytes made at
+    // upload. The interface reads the fill and the outline as two channels.
 #ifdef __EMSCRIPTEN__
     constexpr bool swizzle = false;
 #else
     constexpr bool swizzle = true;
 #endif
-    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels_.size()), swizzle ? GL_R8 : GL_RGBA8, atlasSize,
-                   atlasSize);
+    const auto levels = static_cast<GLsizei>(levels_.size());
+    auto filtered = [levels] {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+
+    glGenTextures(1, &outlinedTexture_);
+    glBindTexture(GL_TEXTURE_2D, outlinedTexture_);
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RG8, atlasSize, atlasSize);
     int size = atlasSize;
+    for (std::size_t i = 0; i < levels_.size(); ++i, size /= 2)
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RG, GL_UNSIGNED_BYTE,
+                        levels_[i].data());
+    filtered();
+
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexStorage2D(GL_TEXTURE_2D, levels, swizzle ? GL_R8 : GL_RGBA8, atlasSize, atlasSize);
+    size = atlasSize;
     for (std::size_t i = 0; i < levels_.size(); ++i, size /= 2) {
-        if constexpr (swizzle) {
-            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE,
-                            levels_[i].data());
-        } else {
-            std::vector<std::uint8_t> rgba(levels_[i].size() * 4, 255);
-            for (std::size_t t = 0; t < levels_[i].size(); ++t) rgba[t * 4 + 3] = levels_[i][t];
-            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE,
-                            rgba.data());
-        }
+        const std::vector<std::uint8_t>& pairs = levels_[i];
+        const std::size_t texels = pairs.size() / 2;
+        std::vector<std::uint8_t> texelsOut(swizzle ? texels : texels * 4, 255);
+        for (std::size_t t = 0; t < texels; ++t) texelsOut[swizzle ? t : t * 4 + 3] = pairs[t * 2];
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, size, size, swizzle ? GL_RED : GL_RGBA,
+                        GL_UNSIGNED_BYTE, texelsOut.data());
     }
     if constexpr (swizzle) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -173,15 +240,10 @@ unsigned GlTextAtlas::texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    filtered();
     glBindTexture(GL_TEXTURE_2D, 0);
-    // The GL has its own copy now.
+    // The GL has its own copies now.
     std::vector<std::vector<std::uint8_t>>().swap(levels_);
-    return texture_;
 }
 
 const GlTextAtlas::Glyph* GlTextAtlas::glyph(std::uint32_t codepoint) const {
@@ -202,14 +264,17 @@ float GlTextAtlas::width(const std::string& utf8, float em) const {
     return w * em;
 }
 
-void GlTextAtlas::layoutLine(const std::string& utf8, float em, float x, float baseline,
-                             std::vector<GlyphQuad>& out) const {
+void GlTextAtlas::layoutLine(const std::string& utf8, float em, float x, float baseline, std::vector<GlyphQuad>& out,
+                             bool outlined) const {
+    // Outlined, each quad takes in the outline around its glyph.
+    const float grow = outlined ? outlineEm : 0.0f, uvGrow = grow * bakeEm / atlasSize;
     for (std::uint32_t c : decodeUtf8(utf8)) {
         const Glyph* g = glyph(c);
         if (!g) continue;
         if (c != ' ' && g->x1 > g->x0)
-            out.push_back({x + g->x0 * em, baseline - g->y1 * em, x + g->x1 * em, baseline - g->y0 * em, g->u0, g->v1,
-                           g->u1, g->v0});
+            out.push_back({x + (g->x0 - grow) * em, baseline - (g->y1 + grow) * em, x + (g->x1 + grow) * em,
+                           baseline - (g->y0 - grow) * em, g->u0 - uvGrow, g->v1 - uvGrow, g->u1 + uvGrow,
+                           g->v0 + uvGrow});
         x += g->advance * em;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/render/GlTextAtlas.h"
 
@@ -18,9 +19,16 @@ layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef TEXT
+layout(location = 3) in vec4 aOutline;
+out vec4 vOutline;
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
+#ifdef TEXT
+    vOutline = aOutline;
+#endif
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -30,9 +38,23 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
+#ifdef TEXT
+in vec4 vOutline;
+// The glyph's fill over its outline, as if the outline were drawn first;
+// the outline's coverage doubled, so a thin one stays solid where small
+// text samples a blurred mip level.
+void main() {
+    vec2 coverage = texture(uTex, vUv).rg;
+    float fill = coverage.r * vColor.a;
+    float ring = min(coverage.g * 2.0, 1.0) * vOutline.a * (1.0 - fill);
+    float a = fill + ring;
+    fragColor = vec4((vColor.rgb * fill + vOutline.rgb * ring) / max(a, 1e-4), a);
+}
+#else
 void main() {
     fragColor = texture(uTex, vUv) * vColor;
 }
+#endif
 )";
 
 void toBytes(const Color& c, std::uint8_t out[4]) {
@@ -51,12 +73,15 @@ GlUiPainter::~GlUiPainter() {
 }
 
 bool GlUiPainter::init(bool gles, std::string& error, const GlProgramCache* cache) {
-    if (!shader_.build(vertexBody, fragmentBody, gles, error, cache)) {
-        error = "interface shader, " + error;
-        return false;
+    for (Program* p : {&image_, &text_}) {
+        const std::string defines = p == &text_ ? "#define TEXT\n" : "";
+        if (!p->shader.build(defines + vertexBody, defines + fragmentBody, gles, error, cache)) {
+            error = "interface shader, " + error;
+            return false;
+        }
+        p->screen = p->shader.uniform("uScreen");
+        p->tex = p->shader.uniform("uTex");
     }
-    locScreen_ = shader_.uniform("uScreen");
-    locTex_ = shader_.uniform("uTex");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -68,6 +93,8 @@ bool GlUiPainter::init(bool gles, std::string& error, const GlProgramCache* cach
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, outline)));
     glBindVertexArray(0);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -86,6 +113,7 @@ void GlUiPainter::begin(int x, int y, int width, int height) {
     batches_.clear();
     batchStart_ = 0;
     texture_ = 0;
+    textBatch_ = false;
     clip_ = std::nullopt;
 }
 
@@ -111,12 +139,19 @@ void GlUiPainter::draw() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
-    shader_.use();
-    glUniform2f(locScreen_, w, h);
-    glUniform1i(locTex_, 0);
+    for (Program* p : {&text_, &image_}) {
+        p->shader.use();
+        glUniform2f(p->screen, w, h);
+        glUniform1i(p->tex, 0);
+    }
+    const Program* current = &image_;
     std::optional<Rect> scissor;
     glDisable(GL_SCISSOR_TEST);
     for (const Batch& b : batches_) {
+        if (const Program* want = b.text ? &text_ : &image_; want != current) {
+            current = want;
+            current->shader.use();
+        }
         if (b.clip != scissor) {
             scissor = b.clip;
             if (!scissor) {
@@ -143,21 +178,24 @@ void GlUiPainter::setClip(const std::optional<Rect>& clip) {
     clip_ = clip;
 }
 
-void GlUiPainter::use(unsigned texture) {
+void GlUiPainter::use(unsigned texture, bool text) {
     if (texture == 0) texture = white_;
-    if (texture != texture_) {
+    if (texture != texture_ || text != textBatch_) {
         closeBatch();
         texture_ = texture;
+        textBatch_ = text;
     }
 }
 
-void GlUiPainter::vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4]) {
-    vertices_.push_back({p.x, p.y, uv.x, uv.y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+void GlUiPainter::vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4], const std::uint8_t outline[4]) {
+    Vertex v{p.x, p.y, uv.x, uv.y, {rgba[0], rgba[1], rgba[2], rgba[3]}, {0, 0, 0, 0}};
+    if (outline) std::copy_n(outline, 4, v.outline);
+    vertices_.push_back(v);
 }
 
 void GlUiPainter::closeBatch() {
     if (vertices_.size() == batchStart_) return;
-    batches_.push_back({batchStart_, vertices_.size() - batchStart_, texture_, clip_});
+    batches_.push_back({batchStart_, vertices_.size() - batchStart_, texture_, textBatch_, clip_});
     batchStart_ = vertices_.size();
 }
 
@@ -246,8 +284,9 @@ void GlUiPainter::image(const Rect& r, const Color& color, unsigned texture, Ima
 }
 
 void GlUiPainter::text(GlTextAtlas& atlas, const std::string& s, const Rect& r, float fontSize,
-                       Text::Alignment alignment, const Color& color) {
-    if (s.empty() || fontSize <= 0 || color.a <= 0 || !atlas.loaded()) return;
+                       Text::Alignment alignment, const Color& color, const Color& outline) {
+    const bool outlined = outline.a > 0;
+    if (s.empty() || fontSize <= 0 || (color.a <= 0 && !outlined) || !atlas.loaded()) return;
     const std::vector<std::string> lines = atlas.breakLines(s, fontSize, r.width);
     const float lineHeight = atlas.lineHeight() * fontSize;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -265,13 +304,17 @@ void GlUiPainter::text(GlTextAtlas& atlas, const std::string& s, const Rect& r, 
         // Whole pixels keep small text crisp.
         const float baseline = std::round(top - static_cast<float>(i) * lineHeight -
                                           (atlas.ascent() + atlas.lineGap() * 0.5f) * fontSize);
-        atlas.layoutLine(lines[i], fontSize, std::round(x), baseline, quads);
+        atlas.layoutLine(lines[i], fontSize, std::round(x), baseline, quads, outlined);
     }
-    const unsigned tex = atlas.texture();
+    use(atlas.outlinedTexture(), true);
+    std::uint8_t rgba[4], ring[4];
+    toBytes(color, rgba);
+    toBytes(outline, ring);
     for (const GlyphQuad& q : quads) {
         const Vec2 c[4] = {{q.x0, q.y0}, {q.x0, q.y1}, {q.x1, q.y1}, {q.x1, q.y0}};
+        if (offScreen(c)) continue;
         const Vec2 uv[4] = {{q.u0, q.v0}, {q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}};
-        quad(c, uv, color, tex);
+        for (int k : {0, 1, 2, 0, 2, 3}) vertex(c[k], uv[k], rgba, ring);
     }
 }
 

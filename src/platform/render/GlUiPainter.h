@@ -42,9 +42,11 @@ public:
     // An image shown in part: Horizontal from the left, Vertical from the
     // bottom, Radial clockwise from the top.
     void image(const Rect& r, const Color& color, unsigned texture, Image::FillMethod method, float fillAmount);
-    // Text inside a rect, wrapped at spaces to its width, placed by alignment.
+    // Text inside a rect, wrapped at spaces to its width, placed by alignment;
+    // with an outline colour (alpha above 0) the glyphs are drawn over their
+    // outline in the same pass.
     void text(GlTextAtlas& atlas, const std::string& text, const Rect& r, float fontSize, Text::Alignment alignment,
-              const Color& color);
+              const Color& color, const Color& outline = Color::clear());
 
     int drawCalls() const { return drawCalls_; }
 
@@ -52,27 +54,35 @@ private:
     struct Vertex {
         float x, y, u, v;
         std::uint8_t rgba[4];
+        std::uint8_t outline[4];  // texts only
     };
-    void use(unsigned texture);
-    void vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4]);
+    void use(unsigned texture, bool text = false);
+    void vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4], const std::uint8_t outline[4] = nullptr);
     struct Batch {
         std::size_t first, count;
         unsigned texture;
+        bool text;
         std::optional<Rect> clip;
     };
     void closeBatch();
     void draw();
     bool offScreen(const Vec2 corners[4]) const;
 
-    GlShader shader_;
+    // Images and texts: the text program composes a glyph over its outline
+    // from the atlas's two channels.
+    struct Program {
+        GlShader shader;
+        int screen = -1, tex = -1;
+    };
+    Program image_, text_;
     unsigned vao_ = 0, vbo_ = 0;
     unsigned white_ = 0;
-    int locScreen_ = -1, locTex_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::size_t batchStart_ = 0;
     std::optional<Rect> clip_;
     unsigned texture_ = 0;
+    bool textBatch_ = false;
     int x_ = 0, y_ = 0, width_ = 1, height_ = 1;
     int drawCalls_ = 0;
 };

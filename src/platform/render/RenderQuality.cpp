@@ -9,13 +9,11 @@ RenderQuality RenderQuality::forLevel(int level) {
         case 0:
             q.renderScale = 0.5f;
             q.particleStride = 4;
-            q.textRingCopies = 1;
             q.trails = false;
             break;
         case 1:
             q.renderScale = 0.75f;
             q.particleStride = 2;
-            q.textRingCopies = 4;
             break;
         case 2: break;
         default: q.samples = 4; break;

@@ -16,15 +16,10 @@ struct RenderQuality {
     // effect keeps its coverage); the simulation is the same at every level.
     int particleStride = 1;
     bool trails = true;
-    // Of an outlined interface text's ring of eight shifted copies, how many
-    // are drawn: 8 all, 4 the diagonal ones (which still close the ring), 1
-    // the one shifted down and right, as a drop shadow.
-    int textRingCopies = 8;
 
     // Every level draws the blob shadows. Low 0.5 scale, a quarter of the
-    // particles, no trails, text outlines as drop shadows; Medium 0.75, half
-    // of the particles, four-copy outlines; High full size; Ultra adds 4x
-    // multisampling.
+    // particles, no trails; Medium 0.75, half of the particles; High full
+    // size; Ultra adds 4x multisampling.
     static RenderQuality forLevel(int level);
 };
 

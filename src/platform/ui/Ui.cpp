@@ -146,22 +146,8 @@ void Ui::forEachDrawable(const std::function<void(const UiDrawItem&)>& fn) {
                 item.alignment = text->alignment();
                 item.bold = text->bold();
                 if (text->outline().a > 0) {
-                    // The outline: the same glyphs in its colour, shifted to the
-                    // eight sides by a fraction of the size, drawn first.
-                    UiDrawItem ring = item;
-                    ring.color = text->outline();
-                    ring.color.a *= item.color.a;
-                    const float t = std::max(1.0f, std::round(item.fontSize * 0.06f));
-                    for (int dx = -1; dx <= 1; ++dx)
-                        for (int dy = -1; dy <= 1; ++dy) {
-                            if (dx == 0 && dy == 0) continue;
-                            ring.ringX = dx;
-                            ring.ringY = dy;
-                            ring.rect = Rect(item.rect.x + static_cast<float>(dx) * t,
-                                             item.rect.y + static_cast<float>(dy) * t, item.rect.width,
-                                             item.rect.height);
-                            items.push_back(ring);
-                        }
+                    item.outline = text->outline();
+                    item.outline.a *= item.color.a;
                 }
             } else {
                 continue;

@@ -54,9 +54,8 @@ struct UiDrawItem {
     float fontSize = 0;
     Text::Alignment alignment = Text::Alignment::UpperLeft;
     bool bold = false;
-    // An outline copy of a text: the whole steps (-1, 0 or 1 each way) it is
-    // shifted by; zero for the text itself and for anything else.
-    int ringX = 0, ringY = 0;
+    // The text's outline colour, faded with it; clear when it has none.
+    Color outline = Color::clear();
 };
 
 // The interface toolkit's runtime: press dispatch to the retained elements,
