@@ -82,7 +82,9 @@ void carCamera::onLateUpdate() {
 
     eng::GameObject* target = targetTrans.get();
     if (GamePlayController::isGameEnded || !target) {
-        tr.translate({0, 0, speed}, eng::Space::Self);
+        // By the frame's time, so a fast display does not carry the camera
+        // through the road before the drift stops.
+        tr.translate({0, 0, speed * 60.0f * dt}, eng::Space::Self);
         if (!justOnce) {
             justOnce = true;
             invoke("disableScript", 0.4f);

@@ -34,7 +34,7 @@ public:
 
     float accCameraOff = 0.65f;    // closer while accelerating
     float brakeCameraOff = 0.4f;   // farther while braking
-    float speed = 0.2f;            // forward drift per frame once the run is over
+    float speed = 0.2f;            // forward drift per frame at 60 frames a second once the run is over
     bool justOnce = false;         // the drift's stop timer has been started
 
     // Sense of speed: above the shown 100 km/h the lens widens by up to

@@ -318,6 +318,26 @@ TEST_F(ContentChaseCamera, AfterACrashTheCameraShakesAndDriftsForward) {
     }
 }
 
+// The drift goes by time, not frames: a display at 240 frames a second ends
+// it where one at 60 does, above the road.
+TEST_F(ContentChaseCamera, TheCrashDriftIsTheSameAtAnyFrameRate) {
+    for (double fps : {60.0, 240.0}) {
+        SCOPED_TRACE(fps);
+        start("highway", false);
+        AccelerationIndicator::Static->isAccelerationPressed = true;
+        for (int i = 0; i < 600 && CarController::actualSpeed < 7; ++i) frames(1);
+        hitTrafficAhead();
+        for (int i = 0; i < 10 && !CarController::hasCrashed; ++i) frames(1);
+        ASSERT_TRUE(GamePlayController::isGameEnded);
+        const eng::Vec3 forward = camera->transform().forward();
+        const eng::Vec3 crashedAt = cameraAt() - forward * 0.2f;
+        for (int i = 0; i < static_cast<int>(fps * 2); ++i) engine.frame(1.0 / fps);
+        EXPECT_NEAR(glm::dot(cameraAt() - crashedAt, forward), 4.8f, 0.45f);
+        EXPECT_GT(cameraAt().y, 1.0f);
+        resetStatics();
+    }
+}
+
 // A glancing bump at low speed shakes the camera around the chase's
 // placement, which keeps following the car, in modes 1 and 2.
 TEST_F(ContentChaseCamera, ABumpShakesTheFollowingCameraInModesOneAndTwo) {
