@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "classic_menus/MenuTap.h"
 #include "platform/core/Transform.h"
@@ -10,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/FocusNavigator.h"
 
 namespace {
 constexpr std::size_t kRemembered = 8;
@@ -93,21 +93,12 @@ eng::GameObject* MenuKeyFocus::move(int x, int y) {
         return focused_.get();
     }
     picked_ = false;
-    const Candidate* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
-    for (const Candidate& c : all) {
-        if (&c == current) continue;
-        const eng::Vec2 d = c.point - current->point;
-        const float along = d.x * static_cast<float>(x) + d.y * static_cast<float>(y);
-        if (along <= 1) continue;
-        const float across = std::fabs(d.x * static_cast<float>(y) - d.y * static_cast<float>(x));
-        const float score = along + 2 * across;
-        if (score < bestScore) {
-            bestScore = score;
-            best = &c;
-        }
-    }
-    focus(best ? best->object : current->object);
+    std::vector<eng::Vec2> points;
+    points.reserve(all.size());
+    for (const Candidate& c : all) points.push_back(c.point);
+    const auto from = static_cast<std::size_t>(current - all.data());
+    const int best = eng::FocusNavigator::nearestInDirection(points, from, x, y);
+    focus(best >= 0 ? all[static_cast<std::size_t>(best)].object : current->object);
     return focused_.get();
 }
 

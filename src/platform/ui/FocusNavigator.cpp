@@ -67,23 +67,30 @@ GameObject* FocusNavigator::move(int x, int y) {
         focus(first ? first->object : nullptr);
         return focused_.get();
     }
-    const Vec2 from = current->rect.center();
-    const Candidate* best = nullptr;
+    std::vector<Vec2> points;
+    points.reserve(all.size());
+    for (const Candidate& c : all) points.push_back(c.rect.center());
+    const int best = nearestInDirection(points, static_cast<std::size_t>(current - all.data()), x, y);
+    focus(best >= 0 ? all[static_cast<std::size_t>(best)].object : current->object);
+    return focused_.get();
+}
+
+int FocusNavigator::nearestInDirection(const std::vector<Vec2>& points, std::size_t from, int x, int y) {
+    int best = -1;
     float bestScore = std::numeric_limits<float>::max();
-    for (const Candidate& c : all) {
-        if (&c == current) continue;
-        const Vec2 d = c.rect.center() - from;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i == from) continue;
+        const Vec2 d = points[i] - points[from];
         const float along = d.x * static_cast<float>(x) + d.y * static_cast<float>(y);
         if (along <= 1) continue;
         const float across = std::fabs(d.x * static_cast<float>(y) - d.y * static_cast<float>(x));
         const float score = along + 2 * across;
         if (score < bestScore) {
             bestScore = score;
-            best = &c;
+            best = static_cast<int>(i);
         }
     }
-    focus(best ? best->object : current->object);
-    return focused_.get();
+    return best;
 }
 
 bool FocusNavigator::press() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Key.h"
 
@@ -42,6 +43,11 @@ public:
     // Taps the focused receiver; false when there is none to tap.
     bool press();
     GameObject* focused() const { return focused_.get(); }
+
+    // The step from `points[from]` in direction (x, y): the nearest point more
+    // than a unit that way, what lies off the line counting double; -1 when
+    // none lies that way. Shared with focus over other kinds of buttons.
+    static int nearestInDirection(const std::vector<Vec2>& points, std::size_t from, int x, int y);
 
 private:
     struct Candidate;
