@@ -15,7 +15,10 @@ namespace {
 // A highway run past its start (the panel starts the run at 3 s).
 class ContentRunPanel : public ContentTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { startRun(); }
+
+    // The highway past its start, any leftover interstitial closed.
+    void startRun() {
         ASSERT_TRUE(engine.loadSceneNow("highway"));
         frames(200);
         // An interstitial left over from the way to the menu goes first.
@@ -183,15 +186,8 @@ TEST_F(ContentRunPanel, TallyButtonsFromTheKeysAndAPad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(eng::keyName(c.keys.back()));
-        ASSERT_TRUE(engine.loadSceneNow("highway"));
-        frames(200);
-        // An interstitial left over from the way to the menu goes first.
-        if (engine.find("Btn_AdClose")) {
-            ASSERT_TRUE(engine.ui().tap("Btn_AdClose"));
-            frames(1);
-        }
-        ui = engine.findObjectOfType<UiGamePlay>();
-        ASSERT_NE(ui, nullptr);
+        startRun();
+        if (HasFatalFailure()) return;
         GamePlayController::isGameEnded = true;
         ui->FncLevelComplete();
         // Nothing to press before the buttons are in.

@@ -36,18 +36,48 @@ bool waitForLog(const std::string& log, const std::string& needle, double second
 
 }  // namespace
 
-TEST(ClassicWindow, SwitchBuyAPaintPickALevelAndDrive) {
+// A first launch of the game in its own data folder, in a window on a private
+// display (skipped where there is none); at the end the window is closed and
+// its log must hold no error.
+class ClassicWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string display = VirtualDisplay::privateOrCurrent(server);
+        const std::string skip = WindowProgram::unavailable(display);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        dir = WindowProgram::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        trace = dir + "/trace.jsonl", log = dir + "/game.log";
+        program = std::make_unique<WindowProgram>(WindowProgram::Options{
+            OVERTAKE_BINARY, {"--data-dir", dir, "--log", log, "--trace", trace}, dir,
+            {{"ASAN_OPTIONS", "detect_leaks=0"}}, display});
+        std::string error;
+        ASSERT_TRUE(program->start(error)) << error;
+        ASSERT_TRUE(program->waitForWindow(120)) << program->output();
+    }
+
+    void TearDown() override {
+        if (!program) return;
+        if (program->running() && program->closeWindow()) program->waitForExit(60);
+        program->stop();
+        EXPECT_EQ(readFile(log).find("[error]"), std::string::npos) << readFile(log);
+    }
+
+    // Waits up to a minute for the trace's first step of a run.
+    bool waitForRun() {
+        for (int i = 0; i < 240 && program->running(); ++i) {
+            if (readFile(trace).find("\"t\":") != std::string::npos) return true;
+            pause(0.25);
+        }
+        return readFile(trace).find("\"t\":") != std::string::npos;
+    }
+
     std::unique_ptr<VirtualDisplay> server;
-    const std::string display = VirtualDisplay::privateOrCurrent(server);
-    const std::string skip = WindowProgram::unavailable(display);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    const std::string dir = WindowProgram::freshFolder("classic-window");
-    const std::string trace = dir + "/trace.jsonl", log = dir + "/game.log";
-    WindowProgram game({OVERTAKE_BINARY, {"--data-dir", dir, "--log", log, "--trace", trace}, dir,
-                        {{"ASAN_OPTIONS", "detect_leaks=0"}}, display});
-    std::string error;
-    ASSERT_TRUE(game.start(error)) << error;
-    ASSERT_TRUE(game.waitForWindow(120)) << game.output();
+    std::string dir, trace, log;
+    std::unique_ptr<WindowProgram> program;
+};
+
+TEST_F(ClassicWindow, SwitchBuyAPaintPickALevelAndDrive) {
+    WindowProgram& game = *program;
     pause(7);  // the splash goes on to the menu after 2 s
 
     const float w = static_cast<float>(game.width()), h = static_cast<float>(game.height());
@@ -71,11 +101,7 @@ TEST(ClassicWindow, SwitchBuyAPaintPickALevelAndDrive) {
     ASSERT_TRUE(classic(4.6f, -4.0f));  // Select level
     pause(1);
     ASSERT_TRUE(classic(-6.4f, -2.6f));  // highway
-    bool driving = false;
-    for (int i = 0; i < 240 && !driving && game.running(); ++i) {
-        pause(0.25);
-        driving = readFile(trace).find("\"t\":") != std::string::npos;
-    }
+    const bool driving = waitForRun();
     ASSERT_TRUE(driving) << "no level started\n" << readFile(log);
     // After the tilt tutorial, the accelerator key of the classic screen.
     auto lastSpeed = [&] {
@@ -90,23 +116,10 @@ TEST(ClassicWindow, SwitchBuyAPaintPickALevelAndDrive) {
     pause(3);
     ASSERT_TRUE(game.keyUp("Up"));
     EXPECT_GT(lastSpeed(), before + 1) << "the car gathered speed";
-    if (game.running() && game.closeWindow()) game.waitForExit(60);
-    game.stop();
-    EXPECT_EQ(readFile(log).find("[error]"), std::string::npos) << readFile(log);
 }
 
-TEST(ClassicWindow, TheKeyboardAloneGoesFromThePanelMenuToAClassicLevel) {
-    std::unique_ptr<VirtualDisplay> server;
-    const std::string display = VirtualDisplay::privateOrCurrent(server);
-    const std::string skip = WindowProgram::unavailable(display);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    const std::string dir = WindowProgram::freshFolder("classic-keys");
-    const std::string trace = dir + "/trace.jsonl", log = dir + "/game.log";
-    WindowProgram game({OVERTAKE_BINARY, {"--data-dir", dir, "--log", log, "--trace", trace}, dir,
-                        {{"ASAN_OPTIONS", "detect_leaks=0"}}, display});
-    std::string error;
-    ASSERT_TRUE(game.start(error)) << error;
-    ASSERT_TRUE(game.waitForWindow(120)) << game.output();
+TEST_F(ClassicWindow, TheKeyboardAloneGoesFromThePanelMenuToAClassicLevel) {
+    WindowProgram& game = *program;
     // Under the pointer the window has the keyboard; the top middle holds no control.
     ASSERT_TRUE(game.movePointer(0.5f, 0.3f));
     pause(7);  // the splash goes on to the menu after 2 s
@@ -130,13 +143,6 @@ TEST(ClassicWindow, TheKeyboardAloneGoesFromThePanelMenuToAClassicLevel) {
     ASSERT_TRUE(press({"Return"}));
     pause(1);
     ASSERT_TRUE(press({"Return"}));
-    bool driving = false;
-    for (int i = 0; i < 240 && !driving && game.running(); ++i) {
-        pause(0.25);
-        driving = readFile(trace).find("\"t\":") != std::string::npos;
-    }
+    const bool driving = waitForRun();
     EXPECT_TRUE(driving) << "no level started\n" << readFile(log);
-    if (game.running() && game.closeWindow()) game.waitForExit(60);
-    game.stop();
-    EXPECT_EQ(readFile(log).find("[error]"), std::string::npos) << readFile(log);
 }
