@@ -2,6 +2,7 @@
 // 3D text and an interface read back from an offscreen frame, camera
 // viewports, textures by name, image fills, the immediate-mode pass, the mesh
 // cache and screenshots. Skipped when no window or GL context can be made.
+#include <array>
 #include <gtest/gtest.h>
 
 #define GLFW_INCLUDE_NONE
@@ -486,6 +487,47 @@ TEST_F(GlRendererTest, ImagesShowTheirFilledPart) {
             EXPECT_EQ(brightness(at(img, int(f.x * kWidth), int(f.y * kHeight))), 0)
                 << int(c.method) << " " << c.amount << " at " << f.x << "," << f.y;
     }
+}
+
+// Plain panels and sprites take different programs: interleaved in one
+// frame, each keeps its own look (a sprite its texels under the tint, a
+// panel its flat colour).
+TEST_F(GlRendererTest, PlainPanelsAndSpritesInterleaveInOneFrame) {
+    camera(engine, {0, 0, -5}, {0, 0, 0}, Color::black());
+    GameObject& ui = canvas();
+    GameObject& left = element(engine, "Left", ui, {0, 0, 280, 700});
+    left.addComponent<Image>().setColor(Color(0.2f, 0.4f, 0.8f));
+    GameObject& middle = element(engine, "Sprite", ui, {300, 0, 280, 700});
+    Image& sprite = middle.addComponent<Image>();
+    sprite.setSprite("checker");
+    sprite.setColor(Color(1, 0.5f, 0.5f));
+    GameObject& right = element(engine, "Right", ui, {600, 0, 280, 700});
+    right.addComponent<Image>().setColor(Color(0.9f, 0.9f, 0.1f));
+
+    const TextureImage img = frame();
+    // Screen rectangles (y up, as the frame's rows), a pixel inside each edge.
+    auto inner = [](GameObject& o) {
+        const Rect r = o.getComponent<RectTransform>()->rect();
+        return std::array<int, 4>{int(r.x) + 2, int(r.y) + 2, int(r.xMax()) - 2, int(r.yMax()) - 2};
+    };
+    const auto l = inner(left), m = inner(middle), r = inner(right);
+    EXPECT_EQ(distinctColours(img, l[0], l[1], l[2], l[3]), 1u) << "flat panel";
+    EXPECT_EQ(distinctColours(img, r[0], r[1], r[2], r[3]), 1u) << "flat panel";
+    const Rgb blue = at(img, (l[0] + l[2]) / 2, (l[1] + l[3]) / 2), yellow = at(img, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+    EXPECT_NEAR(blue.b, 204, 2) << str(blue);
+    EXPECT_NEAR(yellow.r, 230, 2) << str(yellow);
+    EXPECT_LT(yellow.b, 40) << str(yellow);
+    // The checker's light and dark squares, tinted red.
+    int light = 0, dark = 0;
+    for (int y = m[1]; y < m[3]; y += 2)
+        for (int x = m[0]; x < m[2]; x += 2) {
+            const Rgb c = at(img, x, y);
+            EXPECT_GE(c.r, c.g) << x << "," << y << " " << str(c);
+            light += c.r > 200 && c.g > 90 && c.g < 140;
+            dark += c.r < 60;
+        }
+    EXPECT_GT(light, 20);
+    EXPECT_GT(dark, 20);
 }
 
 // Draws a white texture twice the size of its group; the group clips it.

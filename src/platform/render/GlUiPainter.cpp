@@ -50,6 +50,10 @@ void main() {
     float a = fill + ring;
     fragColor = vec4((vColor.rgb * fill + vOutline.rgb * ring) / max(a, 1e-4), a);
 }
+#elif defined(PLAIN)
+void main() {
+    fragColor = vColor;
+}
 #else
 void main() {
     fragColor = texture(uTex, vUv) * vColor;
@@ -73,14 +77,14 @@ GlUiPainter::~GlUiPainter() {
 }
 
 bool GlUiPainter::init(bool gles, std::string& error, const GlProgramCache* cache) {
-    for (Program* p : {&image_, &text_}) {
-        const std::string defines = p == &text_ ? "#define TEXT\n" : "";
+    for (Program* p : {&image_, &plain_, &text_}) {
+        const std::string defines = p == &text_ ? "#define TEXT\n" : p == &plain_ ? "#define PLAIN\n" : "";
         if (!p->shader.build(defines + vertexBody, defines + fragmentBody, gles, error, cache)) {
             error = "interface shader, " + error;
             return false;
         }
         p->screen = p->shader.uniform("uScreen");
-        p->tex = p->shader.uniform("uTex");
+        p->tex = p->shader.uniform("uTex");  // -1 in the plain program
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -139,16 +143,16 @@ void GlUiPainter::draw() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
-    for (Program* p : {&text_, &image_}) {
+    for (Program* p : {&text_, &plain_, &image_}) {
         p->shader.use();
         glUniform2f(p->screen, w, h);
-        glUniform1i(p->tex, 0);
+        if (p->tex >= 0) glUniform1i(p->tex, 0);
     }
     const Program* current = &image_;
     std::optional<Rect> scissor;
     glDisable(GL_SCISSOR_TEST);
     for (const Batch& b : batches_) {
-        if (const Program* want = b.text ? &text_ : &image_; want != current) {
+        if (const Program* want = b.text ? &text_ : b.texture == white_ ? &plain_ : &image_; want != current) {
             current = want;
             current->shader.use();
         }

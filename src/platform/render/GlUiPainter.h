@@ -68,13 +68,15 @@ private:
     void draw();
     bool offScreen(const Vec2 corners[4]) const;
 
-    // Images and texts: the text program composes a glyph over its outline
-    // from the atlas's two channels.
+    // Images, plain colour and texts: the text program composes a glyph
+    // over its outline from the atlas's two channels; plain colour (white's
+    // batches: panels, gradients) samples nothing, which a software GL
+    // fills at about half the cost of a sampled image.
     struct Program {
         GlShader shader;
         int screen = -1, tex = -1;
     };
-    Program image_, text_;
+    Program image_, plain_, text_;
     unsigned vao_ = 0, vbo_ = 0;
     unsigned white_ = 0;
     std::vector<Vertex> vertices_;
