@@ -53,6 +53,7 @@ public:
     void setBeforeSwap(std::function<void()> hook) { driver_.setBeforeSwap(std::move(hook)); }
     double levelTime() { return engine_.time().timeSinceLevelLoad(); }
     eng::GlRenderer* renderer() { return driver_.renderer(); }
+    GLFWwindow* window() const { return driver_.window(); }
     const eng::GlRenderer::Stats* stats() const { return driver_.renderer() ? &driver_.renderer()->stats() : nullptr; }
 
 private:

@@ -3,7 +3,8 @@
 // (draw distance and fog) and drawn at it (render scale, multisampling,
 // shadows, particles, trails), at 1280 x 720. Their frames are measured in
 // turn in the same run, so a busy machine slows all alike; the figures are
-// each level's median frame and its ratio to High's. On a software GL the
+// each level's median frame and its ratio to High's. The four windows sit
+// two by two, each wholly visible (WindowTiles.h). On a software GL the
 // renderer leaves the render scale at 1; the second benchmark asks for it
 // there anyway, to show what the scaled copy to the window costs such a GL.
 // Needs a display (bench/quality_bench.sh runs it under Xvfb with two
@@ -23,6 +24,7 @@
 #include "platform/system/AppServices.h"
 #include "BenchClock.h"
 #include "HighwayWindowRun.h"
+#include "WindowTiles.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ void framesPerLevel(benchmark::State& state, bool scaleOnSoftwareGl) {
             return;
         }
         runs[level]->setBeforeSwap([] { glFinish(); });
+        windowtiles::place(runs[level]->window(), level);
         if (eng::GlRenderer* r = runs[level]->renderer()) {
             r->setRenderScaleOnSoftwareGl(scaleOnSoftwareGl);
             if (level == 0) state.SetLabel(r->softwareGl() ? "software GL" : "hardware GL");

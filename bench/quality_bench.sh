@@ -4,7 +4,8 @@
 # machine. It prints each quality level's median frame of a live "highway"
 # run and its ratio to High's (Low should be the smallest), then the same with
 # the render scale asked for on a software GL. Each runs in its own process
-# (the window system is started afresh for each set of four windows).
+# (the window system is started afresh for each set of four windows), its
+# four windows two by two on a 2560 x 1440 virtual screen, each wholly visible.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -15,7 +16,7 @@ run() {
   if [ -n "${DISPLAY:-}" ]; then
     "$bench" "$@"
   else
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$@"
+    xvfb-run -a -s "-screen 0 2560x1440x24" "$bench" "$@"
   fi
 }
 run --benchmark_filter='BM_FramePerQualityLevel/' "$@"

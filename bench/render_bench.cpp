@@ -8,6 +8,7 @@
 //     that covers the whole screen ("floor_ratio");
 //   - frames of a live "highway" run (the autopilot driving through traffic)
 //     against frames of the 200 cubes, at 1280 x 720;
+//   (each pair's windows side by side, both wholly visible: see WindowTiles.h)
 //   - process start to the first frame on screen of `overtake --level
 //     highway` against a bare window's process (this program, started with
 //     --bare-window), read from outside through the X server.
@@ -50,6 +51,7 @@
 #include "platform/render/RenderWorld.h"
 #include "BenchClock.h"
 #include "HighwayWindowRun.h"
+#include "WindowTiles.h"
 // Last: the X headers define None, Bool and Status as macros.
 #include "XWindowProbe.h"
 
@@ -200,6 +202,8 @@ void BM_FullScreenLayerVsCubesFrame(benchmark::State& state) {
         }
         d->setBeforeSwap([] { glFinish(); });
     }
+    windowtiles::place(cubes.window(), 0);
+    windowtiles::place(layer.window(), 1);
     buildCubes(cubesEngine, 200);
     buildFullScreenLayer(layerEngine);
     for (int i = 0; i < 10; ++i) {
@@ -248,6 +252,8 @@ void BM_HighwayRunVsCubesFrame(benchmark::State& state) {
         return;
     }
     run->setBeforeSwap([] { glFinish(); });
+    windowtiles::place(cubes.window(), 0);
+    windowtiles::place(run->window(), 1);
     // Warm-up: uploads and shader builds, then into the run (it starts at 3 s) with traffic about.
     for (int i = 0; i < 10; ++i) cubes.step();
     const auto warm = Clock::now();

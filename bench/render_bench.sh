@@ -5,6 +5,8 @@
 # against their goals:
 #   frame ratio     median frame of a live "highway" run / of 200 lit cubes (goal <= 1.0)
 #   start-up ratio  process start to first frame, game / bare window      (goal <= 1.5)
+# Each pair's windows sit side by side on a 2560-wide virtual screen: a window
+# under another one swaps cheaper, which would flatter whichever is below.
 # Extra arguments go to the benchmark (e.g. --benchmark_filter=Highway).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +17,4 @@ bench=build/release/bench/bench_render_bench
 if [ -n "${DISPLAY:-}" ]; then
   exec "$bench" "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$@"
+exec xvfb-run -a -s "-screen 0 2560x1024x24" "$bench" "$@"
