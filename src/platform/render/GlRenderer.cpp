@@ -330,6 +330,9 @@ void GlRenderer::render(RenderWorld& world) {
     if (!ready_) return;
     stats_ = {};
     drawWorld(world);
+    // The world goes to the GL's drawing threads (a software GL's) while the
+    // interface is laid out and built.
+    glFlush();
     drawInterface();
     meshes_.endFrame();
     glBindVertexArray(0);
@@ -749,7 +752,12 @@ void GlRenderer::drawInterface() {
     engine_.ui().forEachDrawable([&](const UiDrawItem& item) {
         ++stats_.interfaceItems;
         if (item.kind == UiDrawItem::Kind::Image) {
-            painter_.image(item.rect, item.color, interfaceTexture(item.sprite), item.fillMethod, item.fillAmount);
+            const unsigned tex = interfaceTexture(item.sprite);
+            // Shown at its size or larger, a sprite's smaller levels are never sampled.
+            int tw = 0, th = 0;
+            const bool levelZero = tex && textures_.sizeOf(tex, tw, th) && item.rect.width >= static_cast<float>(tw) &&
+                                   item.rect.height >= static_cast<float>(th);
+            painter_.image(item.rect, item.color, tex, item.fillMethod, item.fillAmount, levelZero);
         } else {
             GlTextAtlas& atlas = item.bold ? boldFont() : font_;
             painter_.text(atlas, item.text, item.rect, item.fontSize, item.alignment, item.color, item.outline);

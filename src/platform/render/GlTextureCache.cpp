@@ -161,12 +161,22 @@ unsigned GlTextureCache::get(const std::string& name) {
     }
     const unsigned tex = upload(img);
     textures_[key] = tex;
+    sizes_[tex] = {img.width, img.height};
     return tex;
+}
+
+bool GlTextureCache::sizeOf(unsigned texture, int& width, int& height) const {
+    const auto it = sizes_.find(texture);
+    if (it == sizes_.end()) return false;
+    width = it->second.first;
+    height = it->second.second;
+    return true;
 }
 
 void GlTextureCache::clear() {
     for (const auto& [name, tex] : textures_) glDeleteTextures(1, &tex);
     textures_.clear();
+    sizes_.clear();
     missing_.clear();
 }
 

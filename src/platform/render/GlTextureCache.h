@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -46,6 +47,8 @@ public:
     // The GL texture for a name (needs a current context).
     unsigned get(const std::string& name);
     unsigned white();
+    // The size of a texture this cache made; false for any other id.
+    bool sizeOf(unsigned texture, int& width, int& height) const;
     // Makes a texture from pixels (mipmapped, linear); 0 for an empty image.
     static unsigned upload(const TextureImage& image);
     void clear();
@@ -55,6 +58,7 @@ private:
 
     Log* log_;
     std::map<std::string, unsigned> textures_;
+    std::map<unsigned, std::pair<int, int>> sizes_;
     std::set<std::string> missing_;  // unknown names, reported once
 };
 

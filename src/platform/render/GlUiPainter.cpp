@@ -71,6 +71,8 @@ void toBytes(const Color& c, std::uint8_t out[4]) {
 }  // namespace
 
 GlUiPainter::~GlUiPainter() {
+    for (unsigned* sampler : {&levelZeroSampler_, &glyphSampler_})
+        if (*sampler) glDeleteSamplers(1, sampler);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (white_) glDeleteTextures(1, &white_);
@@ -107,6 +109,15 @@ bool GlUiPainter::init(bool gles, std::string& error, const GlProgramCache* cach
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glGenSamplers(1, &levelZeroSampler_);
+    glGenSamplers(1, &glyphSampler_);
+    for (unsigned sampler : {levelZeroSampler_, glyphSampler_}) {
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(glyphSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     return true;
 }
 
@@ -118,6 +129,7 @@ void GlUiPainter::begin(int x, int y, int width, int height) {
     batchStart_ = 0;
     texture_ = 0;
     textBatch_ = false;
+    levelZero_ = false;
     clip_ = std::nullopt;
 }
 
@@ -168,11 +180,13 @@ void GlUiPainter::draw() {
                 glScissor(x_ + x0, y_ + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
             }
         }
+        glBindSampler(0, b.text ? glyphSampler_ : b.levelZero ? levelZeroSampler_ : 0);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);
+    glBindSampler(0, 0);
     glBindVertexArray(0);
 }
 
@@ -182,12 +196,14 @@ void GlUiPainter::setClip(const std::optional<Rect>& clip) {
     clip_ = clip;
 }
 
-void GlUiPainter::use(unsigned texture, bool text) {
+void GlUiPainter::use(unsigned texture, bool text, bool levelZero) {
     if (texture == 0) texture = white_;
-    if (texture != texture_ || text != textBatch_) {
+    levelZero = levelZero && !text && texture != white_;
+    if (texture != texture_ || text != textBatch_ || levelZero != levelZero_) {
         closeBatch();
         texture_ = texture;
         textBatch_ = text;
+        levelZero_ = levelZero;
     }
 }
 
@@ -199,7 +215,7 @@ void GlUiPainter::vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4], const std:
 
 void GlUiPainter::closeBatch() {
     if (vertices_.size() == batchStart_) return;
-    batches_.push_back({batchStart_, vertices_.size() - batchStart_, texture_, textBatch_, clip_});
+    batches_.push_back({batchStart_, vertices_.size() - batchStart_, texture_, textBatch_, levelZero_, clip_});
     batchStart_ = vertices_.size();
 }
 
@@ -212,19 +228,19 @@ bool GlUiPainter::offScreen(const Vec2 c[4]) const {
     return x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(width_) || y0 >= static_cast<float>(height_);
 }
 
-void GlUiPainter::quad(const Vec2 c[4], const Vec2 uv[4], const Color& color, unsigned texture) {
+void GlUiPainter::quad(const Vec2 c[4], const Vec2 uv[4], const Color& color, unsigned texture, bool levelZero) {
     if (color.a <= 0 || offScreen(c)) return;
-    use(texture);
+    use(texture, false, levelZero);
     std::uint8_t rgba[4];
     toBytes(color, rgba);
     for (int i : {0, 1, 2, 0, 2, 3}) vertex(c[i], uv[i], rgba);
 }
 
-void GlUiPainter::rect(const Rect& r, const Color& color, unsigned texture, Vec2 uv0, Vec2 uv1) {
+void GlUiPainter::rect(const Rect& r, const Color& color, unsigned texture, Vec2 uv0, Vec2 uv1, bool levelZero) {
     if (r.empty()) return;
     const Vec2 c[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
     const Vec2 uv[4] = {{uv0.x, uv0.y}, {uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}};
-    quad(c, uv, color, texture);
+    quad(c, uv, color, texture, levelZero);
 }
 
 void GlUiPainter::gradient(const Rect& r, const Color& bottom, const Color& top) {
@@ -242,26 +258,27 @@ void GlUiPainter::gradient(const Rect& r, const Color& bottom, const Color& top)
     vertex({r.xMax(), r.y}, uv, lo);
 }
 
-void GlUiPainter::image(const Rect& r, const Color& color, unsigned texture, Image::FillMethod method, float fill) {
+void GlUiPainter::image(const Rect& r, const Color& color, unsigned texture, Image::FillMethod method, float fill,
+                        bool levelZero) {
     fill = clamp01(fill);
     if (r.empty() || fill <= 0) return;
     switch (method) {
         case Image::FillMethod::Horizontal:
-            rect({r.x, r.y, r.width * fill, r.height}, color, texture, {0, 0}, {fill, 1});
+            rect({r.x, r.y, r.width * fill, r.height}, color, texture, {0, 0}, {fill, 1}, levelZero);
             return;
         case Image::FillMethod::Vertical:
-            rect({r.x, r.y, r.width, r.height * fill}, color, texture, {0, 0}, {1, fill});
+            rect({r.x, r.y, r.width, r.height * fill}, color, texture, {0, 0}, {1, fill}, levelZero);
             return;
         case Image::FillMethod::Radial: break;
     }
     if (fill >= 1) {
-        rect(r, color, texture);
+        rect(r, color, texture, {0, 0}, {1, 1}, levelZero);
         return;
     }
     // A fan about the centre from the top, clockwise. In the unit square the
     // boundary is straight between the corner angles (45°, 135°, ...), so
     // those and the end angle are the only points needed.
-    use(texture);
+    use(texture, false, levelZero);
     std::uint8_t rgba[4];
     toBytes(color, rgba);
     const float end = fill * 360.0f;

@@ -36,12 +36,17 @@ public:
     void setClip(const std::optional<Rect>& clip);
 
     // Corners bottom-left, top-left, top-right, bottom-right.
-    void quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, unsigned texture);
-    void rect(const Rect& r, const Color& color, unsigned texture, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
+    // `levelZero`: the texture is shown at its size or larger, so only its
+    // full-size level is sampled (cheaper on a software GL, and the same
+    // picture: the GL would pick that level).
+    void quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, unsigned texture, bool levelZero = false);
+    void rect(const Rect& r, const Color& color, unsigned texture, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1},
+              bool levelZero = false);
     void gradient(const Rect& r, const Color& bottom, const Color& top);
     // An image shown in part: Horizontal from the left, Vertical from the
     // bottom, Radial clockwise from the top.
-    void image(const Rect& r, const Color& color, unsigned texture, Image::FillMethod method, float fillAmount);
+    void image(const Rect& r, const Color& color, unsigned texture, Image::FillMethod method, float fillAmount,
+               bool levelZero = false);
     // Text inside a rect, wrapped at spaces to its width, placed by alignment;
     // with an outline colour (alpha above 0) the glyphs are drawn over their
     // outline in the same pass.
@@ -56,12 +61,13 @@ private:
         std::uint8_t rgba[4];
         std::uint8_t outline[4];  // texts only
     };
-    void use(unsigned texture, bool text = false);
+    void use(unsigned texture, bool text = false, bool levelZero = false);
     void vertex(Vec2 p, Vec2 uv, const std::uint8_t rgba[4], const std::uint8_t outline[4] = nullptr);
     struct Batch {
         std::size_t first, count;
         unsigned texture;
         bool text;
+        bool levelZero;
         std::optional<Rect> clip;
     };
     void closeBatch();
@@ -77,6 +83,11 @@ private:
         int screen = -1, tex = -1;
     };
     Program image_, plain_, text_;
+    // Sampling that overrides the textures' own: the full-size level alone
+    // (bilinear) for sprites shown at their size or larger, and the nearest
+    // level's bilinear texels for glyphs, which the interface draws at
+    // steady sizes (half the texel reads of blending two levels).
+    unsigned levelZeroSampler_ = 0, glyphSampler_ = 0;
     unsigned vao_ = 0, vbo_ = 0;
     unsigned white_ = 0;
     std::vector<Vertex> vertices_;
@@ -85,6 +96,7 @@ private:
     std::optional<Rect> clip_;
     unsigned texture_ = 0;
     bool textBatch_ = false;
+    bool levelZero_ = false;
     int x_ = 0, y_ = 0, width_ = 1, height_ = 1;
     int drawCalls_ = 0;
 };
