@@ -123,10 +123,11 @@ float LevelBuilder::drawDistance(int quality) {
 eng::RenderSettings LevelBuilder::renderSettings(const LevelTheme& theme, int quality) {
     eng::RenderSettings r = theme.renderSettings();
     // Below High the fog closes in before the shorter draw distance, so the
-    // cut-off never shows.
+    // cut-off never shows. Low's starts late: a fogged surface costs a
+    // software GL more to fill, and Low only has to hide its cut-off.
     if (quality < 2) {
         r.fogEnd = std::min(r.fogEnd, drawDistance(quality) - 10);
-        r.fogStart = std::min(r.fogStart, r.fogEnd * 0.4f);
+        r.fogStart = std::min(r.fogStart, r.fogEnd * (quality == 0 ? 0.7f : 0.4f));
     }
     return r;
 }

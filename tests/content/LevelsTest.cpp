@@ -212,7 +212,7 @@ TEST_P(ContentLevels, EveryCarHasAShadowAndTheSkyFadesUpFromTheFog) {
     ASSERT_NE(camera, nullptr);
     eng::RenderQueue queue;
     ASSERT_TRUE(queue.build(engine.render(), *camera, eng::SceneLight::of(engine.render()), {},
-                            eng::RenderQuality::forLevel(0)));
+                            eng::RenderQuality::forLevel(2)));  // High: Low draws no shadows
     const eng::RenderQueue::Pass& pass = queue.pass();
     EXPECT_EQ(pass.clear, eng::RenderQueue::Clear::Sky);
     const eng::Color fog = engine.render().settings().fogColor;

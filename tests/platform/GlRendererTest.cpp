@@ -447,6 +447,26 @@ TEST_F(GlRendererTest, OpaqueDrawsWriteDepthAfterAPaintedSky) {
     EXPECT_EQ(str(at(frame(), kWidth / 2, kHeight / 2)), "(0,255,0)") << "the mat under the box is hidden";
 }
 
+// Above Low a sky camera paints its gradient over the horizon's colour; Low
+// leaves the horizon's colour alone.
+TEST_F(GlRendererTest, TheSkyGradientIsLeftOutAtLow) {
+    Camera& cam = camera(engine, {0, 1, 0}, {0, 1, 10}, Color::black());
+    cam.clearFlags = CameraClearFlags::Skybox;
+    auto sky = material("Sky", Color(0, 0, 1), "Skybox/Gradient");
+    sky->setColor("_HorizonColor", Color(1, 1, 1));
+    sky->setColor("_SkyTint", Color(0, 0, 1));
+    engine.render().settings().skybox = sky;
+    for (int level : {0, 1, 2, 3}) {
+        SCOPED_TRACE(level);
+        engine.app().setQualityLevel(level);
+        const Rgb top = at(frame(), kWidth / 2, kHeight - 2);
+        if (level == 0)
+            EXPECT_EQ(str(top), "(255,255,255)");
+        else
+            EXPECT_LT(top.r, 200) << str(top);
+    }
+}
+
 // Far away a texture is sampled from its smaller levels: the checker's two
 // greys blend to their mean.
 TEST_F(GlRendererTest, MinifiedTexturesBlendTheirTexels) {
@@ -644,8 +664,9 @@ TEST_F(GlRendererTest, OutlinedLabelsRingTheirGlyphs) {
 
 // Quality levels: the 3D scene drawn at a fraction of the screen and scaled
 // up (soft edges at Low), the interface at the screen's own size (crisp at
-// every level), blob shadows at every level, multisampling at Ultra; an
-// outlined label drawn with its outline, in one item, at every level.
+// every level), blob shadows and the sky's gradient above Low,
+// multisampling at Ultra; an outlined label drawn with its outline, in one
+// item, at every level.
 TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfaceSharp) {
     renderer->setRenderScaleOnSoftwareGl(true);
     topCamera();
@@ -685,7 +706,7 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         ASSERT_EQ(img.width, kWidth);
         EXPECT_EQ(renderer->stats().sceneWidth, c.width);
         EXPECT_EQ(renderer->stats().sceneHeight, c.height);
-        EXPECT_EQ(renderer->stats().shadows, 1);
+        EXPECT_EQ(renderer->stats().shadows, c.level > 0 ? 1 : 0);
         EXPECT_EQ(renderer->stats().interfaceItems, 2) << "the bar and the outlined label, one item each";
         const int edge = static_cast<int>(std::lround(bar.getComponent<RectTransform>()->rect().x));
         if (c.level == 3) {
@@ -697,8 +718,11 @@ TEST_F(GlRendererTest, QualityLevelsScaleTheSceneShadeUnderCarsAndKeepTheInterfa
         } else {
             EXPECT_EQ(renderer->stats().sceneSamples, 0);
         }
-        // Under the car (2 m right of the middle) the ground is shaded; beside it, not.
-        EXPECT_LT(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2)), 200);
+        // Under the car (2 m right of the middle) the ground is shaded above Low; beside it, not.
+        if (c.level > 0)
+            EXPECT_LT(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2)), 200);
+        else
+            EXPECT_EQ(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2)), 255);
         EXPECT_EQ(brightness(at(img, kWidth / 2 + kHeight / 5, kHeight / 2 + kHeight / 4)), 255);
         // The interface bar's edge stays one pixel sharp.
         EXPECT_EQ(str(at(img, edge + 1, kHeight / 2)), "(255,0,0)");

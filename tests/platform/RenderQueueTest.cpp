@@ -253,9 +253,9 @@ TEST_F(RenderQueueTest, QualityDecidesTrailsAndBlobShadows) {
 
     struct Case {
         int level;
-        bool trails;
+        bool trails, shadows;
     };
-    for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, true}}) {
+    for (const Case& c : {Case{0, false, false}, Case{1, true, true}, Case{2, true, true}, Case{3, true, true}}) {
         SCOPED_TRACE("quality " + std::to_string(c.level));
         ASSERT_TRUE(queue.build(engine.render(), *camera, SceneLight::of(engine.render()), textures,
                                 RenderQuality::forLevel(c.level)));
@@ -286,7 +286,7 @@ TEST_F(RenderQueueTest, QualityDecidesTrailsAndBlobShadows) {
             EXPECT_FLOAT_EQ(alpha, shadow.opacity);
         }
         EXPECT_EQ(trails, c.trails ? 1 : 0);
-        EXPECT_EQ(streams, 1);
+        EXPECT_EQ(streams, c.shadows ? 1 : 0);
         EXPECT_TRUE(std::is_sorted(queues.begin(), queues.end())) << "shadows come before the transparent queue";
         EXPECT_EQ(queue.opaque().size(), 1u);
     }

@@ -447,7 +447,7 @@ void GlRenderer::clearViewport(const RenderQueue::Pass& p) {
             glClearColor(p.skyBottom.r, p.skyBottom.g, p.skyBottom.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             const float h = static_cast<float>(p.height), from = std::max(p.skyHorizon, 0.0f);
-            if (from < h) {
+            if (from < h && quality_.skyGradient) {
                 const Color bottom = p.skyHorizon >= 0 ? p.skyBottom
                                                        : lerp(p.skyBottom, p.skyEdge, -p.skyHorizon / (h - p.skyHorizon));
                 painter_.begin(p.x, p.y, p.width, p.height);

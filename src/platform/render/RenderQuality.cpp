@@ -4,7 +4,8 @@ namespace eng {
 
 RenderQuality RenderQuality::forLevel(int level) {
     RenderQuality q;
-    q.shadows = true;
+    q.shadows = level > 0;
+    q.skyGradient = level > 0;
     switch (level) {
         case 0:
             q.renderScale = 0.5f;

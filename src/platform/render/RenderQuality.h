@@ -12,14 +12,16 @@ struct RenderQuality {
     int samples = 0;
     // Soft blob shadows under the objects carrying a BlobShadow (all in one draw).
     bool shadows = false;
+    // A sky camera's gradient above the horizon (otherwise the horizon's colour alone).
+    bool skyGradient = true;
     // One particle drawn in `particleStride` (each a little larger, so the
     // effect keeps its coverage); the simulation is the same at every level.
     int particleStride = 1;
     bool trails = true;
 
-    // Every level draws the blob shadows. Low 0.5 scale, a quarter of the
-    // particles, no trails; Medium 0.75, half of the particles; High full
-    // size; Ultra adds 4x multisampling.
+    // Low 0.5 scale, no shadows, a plain sky, a quarter of the particles, no
+    // trails; Medium 0.75, half of the particles; High full size; Ultra adds
+    // 4x multisampling. Every level above Low draws the blob shadows.
     static RenderQuality forLevel(int level);
 };
 
