@@ -419,8 +419,8 @@ TEST_F(GlRendererTest, RenderQueueAndDepthPropertiesOrderOpaqueDraws) {
     };
     // Made first, drawn after both layers: a box standing on the ground, under a lid.
     meshObject(engine, "Box", Mesh::box({2, 1, 2}), material("Box", Color(0, 1, 0), "Unlit/Color"), {0, 0.5f, 0});
-    meshObject(engine, "Ground", Mesh::plane(20, 20), groundLayer(material("Ground", Color(1, 0, 0), "Unlit/Color")),
-               {0, 0, 0});
+    auto ground = groundLayer(material("Ground", Color(1, 0, 0), "Unlit/Color"));
+    meshObject(engine, "Ground", Mesh::plane(20, 20), ground, {0, 0, 0});
     auto lid = groundLayer(material("Lid", Color(0, 0, 1), "Unlit/Color"));
     meshObject(engine, "Lid", Mesh::plane(4, 4), lid, {0, 2, 0});
     // Drawn after the box and under its top: hidden by the box's depth.
@@ -431,10 +431,16 @@ TEST_F(GlRendererTest, RenderQueueAndDepthPropertiesOrderOpaqueDraws) {
     EXPECT_EQ(str(at(img, cx + px * 5 / 4, cy)), "(255,255,0)") << "the mat is drawn over the lid";
     EXPECT_EQ(str(at(img, cx + px * 7 / 4, cy)), "(0,0,255)") << "the lid is drawn over the ground";
     EXPECT_EQ(str(at(img, cx + px * 4, cy)), "(255,0,0)");
+    // A software GL is handed the ground layers before the box.
+    EXPECT_EQ(renderer->stats().flushes, renderer->softwareGl() ? 1 : 0);
     // Queued after the box and still without a test, the lid covers it.
     lid->renderQueue = 2500;
     img = frame();
     EXPECT_EQ(str(at(img, cx, cy)), "(0,0,255)");
+    // Without ground layers there is nothing to hand over early.
+    ground->renderQueue = Material::geometryQueue;
+    frame();
+    EXPECT_EQ(renderer->stats().flushes, 0);
 }
 
 // The sky is painted like the interface, without depth writes; the scene's

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -330,9 +331,6 @@ void GlRenderer::render(RenderWorld& world) {
     if (!ready_) return;
     stats_ = {};
     drawWorld(world);
-    // The world goes to the GL's drawing threads (a software GL's) while the
-    // interface is laid out and built.
-    glFlush();
     drawInterface();
     meshes_.endFrame();
     glBindVertexArray(0);
@@ -485,7 +483,14 @@ void GlRenderer::drawQueue(const RenderQueue& queue, double now) {
     boundBuffers_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
 
-    for (const DrawItem& item : queue.opaque()) drawMesh(item);
+    // The ground layers (the background queue: most of a level's pixels) go
+    // to a software GL's drawing threads while the rest is submitted.
+    const std::vector<DrawItem>& opaque = queue.opaque();
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        if (i > 0 && opaque[i - 1].look.queue < Material::geometryQueue && opaque[i].look.queue >= Material::geometryQueue)
+            handOver();
+        drawMesh(opaque[i]);
+    }
 
     std::vector<GlVertex> verts;
     for (const DrawItem& item : queue.blended()) {
@@ -528,6 +533,17 @@ void GlRenderer::drawQueue(const RenderQueue& queue, double now) {
     pass_ = nullptr;
     boundMesh_ = nullptr;
     boundBuffers_ = nullptr;
+}
+
+// A software GL bins a frame's draws and fills their pixels on its own
+// threads only when flushed: flushed once after the ground layers, it fills
+// them while the main thread submits the rest (more flushes cost more than
+// they overlap). A graphics card gains nothing, and a tiled one would split
+// its pass, so only a software GL is flushed.
+void GlRenderer::handOver() {
+    if (!softwareGl_) return;
+    glFlush();
+    ++stats_.flushes;
 }
 
 // Without a test, a draw that still writes depth passes always; one that

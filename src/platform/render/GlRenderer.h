@@ -72,6 +72,8 @@ public:
         int interfaceItems = 0;
         int guiCommands = 0;
         int shadows = 0;
+        // Mid-frame hand-overs to a software GL's drawing threads (glFlush).
+        int flushes = 0;
         // The size the 3D scene was drawn at (the screen's, or less for a render
         // scale below 1) and its samples a pixel.
         int sceneWidth = 0, sceneHeight = 0, sceneSamples = 0;
@@ -149,6 +151,7 @@ private:
     bool applyLook(const DrawLook& look, const Mat4& model);
     void setBlend(DrawLook::Blend blend);
     void setDepth(bool test, bool write);
+    void handOver();
     void drawMesh(const DrawItem& item);
     void drawStream(const std::vector<GlVertex>& vertices, const Mat4& model, const DrawLook& look);
     void textVertices(TextMesh& text, std::vector<GlVertex>& out);
