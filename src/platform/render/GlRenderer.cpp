@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
