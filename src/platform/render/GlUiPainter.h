@@ -38,7 +38,8 @@ public:
     // Corners bottom-left, top-left, top-right, bottom-right.
     // `levelZero`: the texture is shown at its size or larger, so only its
     // full-size level is sampled (cheaper on a software GL, and the same
-    // picture: the GL would pick that level).
+    // picture: the GL would pick that level), clamped at its edges as the
+    // interface's pictures are.
     void quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, unsigned texture, bool levelZero = false);
     void rect(const Rect& r, const Color& color, unsigned texture, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1},
               bool levelZero = false);
